@@ -1,0 +1,244 @@
+#include "calc/numtext.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "calc/quad.h"
+
+namespace hipoteca {
+
+namespace {
+
+constexpr int kMaxWidth = 255;
+constexpr int kMaxDecimals = 216;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+int HexDigit(char c) {
+  if (IsDigit(c)) return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+std::string PadLeft(std::string text, int width) {
+  width = std::min(width, kMaxWidth);
+  if (static_cast<int>(text.size()) < width) text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+  return text;
+}
+
+int Position(std::size_t index) { return static_cast<int>(std::min<std::size_t>(index + 1, 0x7fffffff)); }
+
+}  // namespace
+
+ParsedInteger ParseInteger(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+    negative = text[i] == '-';
+    ++i;
+  } else if (i < text.size() && text[i] == '$') {
+    ++i;
+    if (i == text.size()) return {0, Position(i)};
+    std::uint32_t acc = 0;
+    for (; i < text.size(); ++i) {
+      const int digit = HexDigit(text[i]);
+      if (digit < 0 || acc > 0x0FFFFFFFu) return {static_cast<std::int32_t>(acc), Position(i)};
+      acc = acc * 16 + static_cast<std::uint32_t>(digit);
+    }
+    return {static_cast<std::int32_t>(acc), 0};
+  }
+  if (i == text.size()) return {0, Position(i)};
+
+  std::uint32_t acc = 0;
+  for (; i < text.size(); ++i) {
+    // The failure value is the accumulator without its sign.
+    if (!IsDigit(text[i]) || acc > 214748364u) return {static_cast<std::int32_t>(acc), Position(i)};
+    acc = acc * 10 + static_cast<std::uint32_t>(text[i] - '0');
+  }
+  if (negative) {
+    const auto value = static_cast<std::int32_t>(0u - acc);
+    return {value, value <= 0 ? 0 : Position(text.size())};
+  }
+  return {static_cast<std::int32_t>(acc), acc <= 2147483647u ? 0 : Position(text.size())};
+}
+
+ParsedReal ParseReal(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  if (i == text.size()) return {0, Position(i)};
+
+  // M is exact in quadruple up to 34 digits; up to 19 digits it is the same
+  // whole number that digit-by-digit accumulation in extended gives.
+  Quad mantissa = 0;
+  std::int64_t fraction_digits = 0;
+  auto take_digit = [&](char c) {
+    mantissa = mantissa * 10 + (c - '0');
+    if (ToExtended(mantissa) > std::numeric_limits<Extended>::max()) RaiseFloatError(FloatFault::kOverflow);
+  };
+  auto fail = [&](std::size_t at) { return ParsedReal{ToExtended(mantissa), Position(at)}; };
+
+  for (; i < text.size() && IsDigit(text[i]); ++i) take_digit(text[i]);
+  if (i < text.size() && text[i] == '.') {
+    for (++i; i < text.size() && IsDigit(text[i]); ++i) {
+      take_digit(text[i]);
+      ++fraction_digits;
+    }
+  }
+  std::int64_t exponent = 0;
+  if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
+    ++i;
+    bool exponent_negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+      exponent_negative = text[i] == '-';
+      ++i;
+    }
+    if (i == text.size()) return fail(i);
+    for (; i < text.size() && IsDigit(text[i]); ++i) {
+      // Any exponent past a million already means infinity or zero.
+      exponent = std::min<std::int64_t>(exponent * 10 + (text[i] - '0'), 1000000000);
+    }
+    if (exponent_negative) exponent = -exponent;
+  }
+  if (i < text.size()) return fail(i);
+
+  const std::int64_t power = exponent - fraction_digits;
+  Extended value;
+  if (power >= 5120) {
+    value = std::numeric_limits<Extended>::infinity();
+  } else if (power <= -5120 || mantissa == 0) {
+    value = 0;
+  } else if (power >= -27 && power <= 27 && mantissa < 18446744073709551616.0L) {
+    // The decimal number correctly rounded: an exact M and an exact power.
+    const Extended m = ToExtended(mantissa);
+    value = power >= 0 ? m * ExactPowerOfTen(static_cast<int>(power))
+                       : m / ExactPowerOfTen(static_cast<int>(-power));
+  } else {
+    value = ToExtended(QuadScaleByPowerOfTen(mantissa, static_cast<int>(power)));
+    if (std::isinf(value)) RaiseFloatError(FloatFault::kOverflow);
+  }
+  return {negative ? -value : value, 0};
+}
+
+std::string FormatInteger(std::int64_t value, int width) {
+  std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  char digits[24];
+  char* p = digits + sizeof digits;
+  do {
+    *--p = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0) *--p = '-';
+  return PadLeft(std::string(p, digits + sizeof digits), width);
+}
+
+namespace {
+
+// The 19-digit string of a scaled value v (0 <= v < 16): a lead digit, 0 or
+// 1, and the 18 digits of round(v * 10^17) below 10^18.
+std::string DigitString(Extended v) {
+  const Extended scaled = std::nearbyint(v * 1e17L);  // ties to even
+  auto n = static_cast<std::uint64_t>(scaled);
+  std::string digits(19, '0');
+  constexpr std::uint64_t kLead = 1000000000000000000ull;
+  if (n >= kLead) {
+    digits[0] = '1';
+    n -= kLead;
+  }
+  for (int i = 18; i >= 1; --i) {
+    digits[static_cast<std::size_t>(i)] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  }
+  return digits;
+}
+
+// Keeps k digits after the lead digit: from 18 on, zeros are appended;
+// below, the digit that follows decides, halves away from zero.
+void RoundDigits(std::string& digits, int k) {
+  if (k >= 18) {
+    digits.append(static_cast<std::size_t>(k - 18), '0');
+    return;
+  }
+  if (digits[static_cast<std::size_t>(k) + 1] < '5') return;
+  for (int i = k; i >= 0; --i) {
+    char& d = digits[static_cast<std::size_t>(i)];
+    if (d != '9') {
+      ++d;
+      return;
+    }
+    d = '0';
+  }
+}
+
+}  // namespace
+
+std::string FormatFixed(Extended value, int width, int decimals) {
+  width = std::min(width, kMaxWidth);
+  decimals = std::clamp(decimals, 0, kMaxDecimals);
+  if (std::isnan(value)) return PadLeft("Nan", width);
+  if (std::isinf(value)) return PadLeft(value > 0 ? "+Inf" : "-Inf", width);
+
+  const bool negative = std::signbit(value);
+  Extended v = std::fabs(value);
+  int exponent = 0;
+  if (v >= 10) {
+    for (;;) {
+      const int b = std::ilogb(v);
+      const int s = b * 19728 / 65536;  // b is positive: the quotient is the floor
+      if (s == 0) break;
+      v = DivideByPowerOfTen(v, s);
+      exponent += s;
+    }
+  }
+
+  std::string digits = DigitString(v);
+  std::string text;
+  if (exponent > 35) {
+    const int n = std::clamp(width - 8, 2, 18);
+    RoundDigits(digits, n);
+    const bool lead = digits[0] == '1';
+    const std::string shown = digits.substr(lead ? 0 : 1, static_cast<std::size_t>(n));
+    const int shown_exponent = lead ? exponent + 1 : exponent;
+    text = negative ? "-" : " ";
+    text += shown[0];
+    text += '.';
+    text.append(shown, 1);
+    text += shown_exponent < 0 ? "E-" : "E+";
+    const std::string e = FormatInteger(std::abs(shown_exponent), 0);
+    text.append(4 - std::min<std::size_t>(4, e.size()), '0');
+    text += e;
+    return PadLeft(std::move(text), width);
+  }
+
+  const int k = exponent + 1 + decimals;
+  RoundDigits(digits, k);
+  if (negative) text = "-";
+  if (digits[0] == '1') {
+    text.append(digits, 0, static_cast<std::size_t>(exponent) + 2);
+  } else {
+    text.append(digits, 1, static_cast<std::size_t>(exponent) + 1);
+  }
+  if (decimals > 0) {
+    text += '.';
+    text.append(digits, static_cast<std::size_t>(exponent) + 2, static_cast<std::size_t>(decimals));
+  }
+  return PadLeft(std::move(text), width);
+}
+
+Extended IntPart(Extended x) { return std::trunc(x); }
+
+Extended RoundToCents(Extended x) {
+  Extended t = Add(x, kCentRounding);
+  t = Mul(t, 100);
+  t = IntPart(t);
+  return Mul(t, kOneHundredth);
+}
+
+}  // namespace hipoteca

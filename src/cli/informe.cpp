@@ -1,0 +1,101 @@
+#include "cli/informe.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "calc/cp1252.h"
+#include "calc/messages.h"
+#include "calc/numtext.h"
+#include "calc/tables.h"
+#include "report/text_report.h"
+
+namespace hipoteca {
+
+namespace {
+
+Grid FreshGrid(int tab_index) {
+  switch (tab_index) {
+    case kScheduleTab:
+      return Grid(kScheduleCols, kScheduleRows);
+    case kCompoundTab:
+      return Grid(kCompoundCols, kCompoundRows);
+    default:
+      return Grid(kPaymentCols, kPaymentRows);
+  }
+}
+
+class FileSink : public ReportSink {
+ public:
+  explicit FileSink(std::FILE* file) : file_(file) {}
+  void Write(std::string_view bytes) override { std::fwrite(bytes.data(), 1, bytes.size(), file_); }
+
+ private:
+  std::FILE* file_;
+};
+
+void PrintLine(std::FILE* err, const std::string& text_utf8) { std::fprintf(err, "%s\n", text_utf8.c_str()); }
+
+}  // namespace
+
+PanelRun::PanelRun(int tab_index) : grid(FreshGrid(tab_index)) {
+  snapshot.tab_index = tab_index;
+  snapshot.captions = DesignCaptions(tab_index);
+  snapshot.grid = &grid;
+}
+
+void PressOnce(const CliOptions& options, PanelRun& run) {
+  PanelSnapshot& panel = run.snapshot;
+  for (std::size_t k = 0; k < 3; ++k) panel.entries[k] = Utf8ToCp1252(options.texts[k]);
+  // Choosing "Cálculo por Meses." renames the term's caption.
+  panel.captions = DesignCaptions(options.tab_index, options.months);
+  const auto& [a, b, c] = panel.entries;
+  try {
+    switch (options.tab_index) {
+      case kPaymentTab:
+        run.message = BuildPaymentTable(a, b, c, run.grid);
+        break;
+      case kScheduleTab:
+        run.message = BuildSchedule(a, b, c, options.months, options.decimals, run.grid, panel.summary);
+        break;
+      case kCompoundTab:
+        run.message = BuildCompoundTable(a, b, c, run.grid);
+        break;
+    }
+  } catch (const std::exception& error) {
+    run.message = ErrorBoxText(error.what());
+  }
+}
+
+std::string ReportBytes(const CliOptions& options, const PanelRun& run) {
+  return ComposeTextReport(run.snapshot, ParseInteger(Utf8ToCp1252(options.width_text)).value,
+                           Utf8ToCp1252(options.separator_text));
+}
+
+int RunInforme(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
+  const ParsedCommandLine parsed = ParseCommandLine(args);
+  if (std::holds_alternative<HelpRequest>(parsed)) {
+    std::fputs(UsageText(), out);
+    return 0;
+  }
+  if (const auto* usage = std::get_if<UsageError>(&parsed)) {
+    PrintLine(err, "hipoteca-informe: " + usage->reason);
+    std::fputs(UsageText(), err);
+    return 2;
+  }
+  const CliOptions& options = std::get<CliOptions>(parsed);
+
+  PanelRun run(options.tab_index);
+  PressOnce(options, run);
+  if (run.message) PrintLine(err, Cp1252ToUtf8(*run.message));
+
+  FileSink sink(out);
+  WriteTextReport(run.snapshot, ParseInteger(Utf8ToCp1252(options.width_text)).value,
+                  Utf8ToCp1252(options.separator_text), sink);
+  if (std::fflush(out) != 0 || std::ferror(out)) {
+    PrintLine(err, "No se pudo escribir el informe en la salida est\xC3\xA1ndar.");
+    return 1;
+  }
+  return run.message ? 1 : 0;
+}
+
+}  // namespace hipoteca

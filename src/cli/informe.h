@@ -1,0 +1,39 @@
+// hipoteca-informe: one press of a panel on a freshly started calculator,
+// and the report that "Generar Fichero" would write for it.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "calc/grid.h"
+#include "cli/options.h"
+#include "report/panel.h"
+
+namespace hipoteca {
+
+// A panel after one press: what the reports read, and the message the
+// window would have shown (missing data, a refusal, or an error box's text).
+struct PanelRun {
+  explicit PanelRun(int tab_index);
+  PanelRun(const PanelRun&) = delete;
+  PanelRun& operator=(const PanelRun&) = delete;
+
+  Grid grid;
+  PanelSnapshot snapshot;  // its grid points at `grid`
+  std::optional<std::string> message;  // code page 1252
+};
+
+// Types the texts (UTF-8 arguments, converted as typed text is), sets the
+// options and presses "Realizar Cálculos" once.
+void PressOnce(const CliOptions& options, PanelRun& run);
+
+// The report's exact bytes for the run, with the width and separator texts
+// of the options.
+std::string ReportBytes(const CliOptions& options, const PanelRun& run);
+
+// The whole command: arguments without the program name; the report goes to
+// `out`, messages and usage to `err` (UTF-8, one line each). Returns the exit
+// status: 0 without a message, 1 with one, 2 for a usage error.
+int RunInforme(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);
+
+}  // namespace hipoteca

@@ -1,0 +1,75 @@
+#include "cli/options.h"
+
+#include <string_view>
+
+namespace hipoteca {
+
+const char* UsageText() {
+  return "Uso: hipoteca-informe PANEL TEXTO1 TEXTO2 TEXTO3 [opciones]\n"
+         "\n"
+         "Calcula un panel como el botón \"Realizar Cálculos\" y escribe en la salida\n"
+         "estándar el informe que \"Generar Fichero\" guardaría (código de página 1252,\n"
+         "líneas terminadas en CR LF).\n"
+         "\n"
+         "PANEL y sus textos:\n"
+         "  pago          cuantía de la hipoteca, interés base, años de amortización\n"
+         "  amortizacion  cuantía de la hipoteca, interés base, años (o meses)\n"
+         "  compuesto     capital, interés base, años\n"
+         "\n"
+         "Opciones:\n"
+         "  --meses            (amortizacion) el plazo cuenta meses\n"
+         "  --decimales        (amortizacion) muestra dos decimales\n"
+         "  --ancho TEXTO      tamaño de las columnas (\"15\" si no se da)\n"
+         "  --separador TEXTO  separador entre columnas (vacío si no se da)\n"
+         "  --                 lo que sigue son textos, aunque empiecen por \"-\"\n"
+         "  --help             muestra esta ayuda\n"
+         "\n"
+         "Estado de salida: 0 sin mensajes, 1 si se mostró un mensaje o un error,\n"
+         "2 si la orden está mal escrita.\n";
+}
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
+  for (const std::string& arg : args) {
+    if (arg == "--") break;
+    if (arg == "--help") return HelpRequest{};
+  }
+  if (args.empty()) return UsageError{"falta el panel"};
+
+  CliOptions options;
+  const std::string_view panel = args[0];
+  if (panel == "pago") {
+    options.tab_index = 0;
+  } else if (panel == "amortizacion") {
+    options.tab_index = 1;
+  } else if (panel == "compuesto") {
+    options.tab_index = 2;
+  } else {
+    return UsageError{"panel desconocido: \"" + args[0] + "\" (pago, amortizacion o compuesto)"};
+  }
+
+  std::vector<std::string> texts;
+  bool only_texts = false;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (only_texts) {
+      texts.push_back(arg);
+    } else if (arg == "--") {
+      only_texts = true;
+    } else if (arg == "--meses" || arg == "--decimales") {
+      if (options.tab_index != 1) return UsageError{arg + " solo vale con el panel amortizacion"};
+      (arg == "--meses" ? options.months : options.decimals) = true;
+    } else if (arg == "--ancho" || arg == "--separador") {
+      if (i + 1 == args.size()) return UsageError{arg + " necesita un texto"};
+      (arg == "--ancho" ? options.width_text : options.separator_text) = args[++i];
+    } else {
+      texts.push_back(arg);
+    }
+  }
+  if (texts.size() != 3) {
+    return UsageError{"se esperan tres textos tras el panel y se dieron " + std::to_string(texts.size())};
+  }
+  for (std::size_t k = 0; k < 3; ++k) options.texts[k] = texts[k];
+  return options;
+}
+
+}  // namespace hipoteca

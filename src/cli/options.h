@@ -1,0 +1,39 @@
+// The command line of hipoteca-informe.
+//
+//   hipoteca-informe PANEL TEXT1 TEXT2 TEXT3 [--meses] [--decimales]
+//                    [--ancho TEXT] [--separador TEXT]
+//
+// Only the exact option words are options; every other argument is one of
+// the three entry texts, also when it is empty or starts with "-". After
+// "--" every argument is a text.
+#pragma once
+
+#include <array>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace hipoteca {
+
+struct CliOptions {
+  int tab_index = 0;                 // the panel: 0 pago, 1 amortizacion, 2 compuesto
+  std::array<std::string, 3> texts;  // as given, UTF-8
+  bool months = false;               // --meses
+  bool decimals = false;             // --decimales
+  std::string width_text = "15";     // --ancho, the settings window's default
+  std::string separator_text;        // --separador
+};
+
+struct HelpRequest {};
+struct UsageError {
+  std::string reason;  // Spanish, UTF-8
+};
+
+using ParsedCommandLine = std::variant<CliOptions, HelpRequest, UsageError>;
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// The usage text, UTF-8.
+const char* UsageText();
+
+}  // namespace hipoteca
