@@ -1,0 +1,143 @@
+#include "cli/informe.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "calc/cp1252.h"
+
+namespace hipoteca {
+namespace {
+
+struct Result {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+Result Informe(std::vector<std::string> args) {
+  char* out_buf = nullptr;
+  char* err_buf = nullptr;
+  std::size_t out_len = 0, err_len = 0;
+  std::FILE* out = open_memstream(&out_buf, &out_len);
+  std::FILE* err = open_memstream(&err_buf, &err_len);
+  Result r;
+  r.status = RunInforme(args, out, err);
+  std::fclose(out);
+  std::fclose(err);
+  r.out.assign(out_buf, out_len);
+  r.err.assign(err_buf, err_len);
+  std::free(out_buf);
+  std::free(err_buf);
+  return r;
+}
+
+std::string Line(const std::string& report, int n) {  // 1-based, without CR LF
+  std::size_t start = 0;
+  for (int k = 1; k < n; ++k) start = report.find("\r\n", start) + 2;
+  return report.substr(start, report.find("\r\n", start) - start);
+}
+
+TEST(Informe, ReportsOnStdoutWithoutMessage) {
+  const Result r = Informe({"pago", "100000", "5", "25"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(Line(r.out, 3), Utf8ToCp1252("Cuantía de la Hipoteca:100000"));
+  EXPECT_EQ(Line(r.out, 10).substr(15, 15), "            585");
+}
+
+TEST(Informe, OptionsAnywhereAfterThePanel) {
+  const Result r = Informe({"amortizacion", "--decimales", "100000", "--ancho", "6", "5", "--meses", "--separador",
+                        ";", "300"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(Line(r.out, 5), Utf8ToCp1252("Meses de Amortización:300"));
+  EXPECT_EQ(Line(r.out, 6), "Recibo Mensual: 584.59");
+  EXPECT_EQ(Line(r.out, 13), "     1;    167.92;    416.67;       99832.08");
+}
+
+TEST(Informe, TextsAreTypedAsGiven) {
+  struct Case {
+    std::vector<std::string> args;
+    int line;
+    std::string text;
+  };
+  const Case cases[] = {
+      {{"pago", "-100000", "5", "25"}, 3, Utf8ToCp1252("Cuantía de la Hipoteca:-100000")},
+      {{"pago", "100000", " 5.25 ", "1"}, 4, Utf8ToCp1252("Interés Base: 5.25 ")},
+      {{"compuesto", "-", "1000", "", "--ancho", "-3"}, 3, "Capital:-"},  // missing data, still a report
+      {{"compuesto", "1000", "7", "--", "--meses"}, 5, Utf8ToCp1252("Años de Amortización:--meses")},
+      {{"compuesto", "1,5€", "7", "3"}, 3, "Capital:1,5\x80"},
+      {{"compuesto", "Ω", "7", "3"}, 3, "Capital:?"},
+      {{"amortizacion", "1000", "12", "1", "--meses", "--separador", "--ancho"}, 13,
+       "              1--ancho           1000--ancho             10--ancho              0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(Line(Informe(c.args).out, c.line), c.text);
+  }
+}
+
+TEST(Informe, MessagesGoToStderrAndTheReportStillShows) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"pago", "", "5", "25"}, "Faltan datos por Introducir.\n"},
+      {{"pago", "100000", "5.25 ", "25"}, "Floating point overflow.\n"},
+      {{"pago", "100000", "-0.25", "25"}, "Invalid floating point operation.\n"},
+      {{"amortizacion", "100000", "-1200", "25"}, "Floating point division by zero.\n"},
+      {{"compuesto", "1000", "7", "1000001"}, "El plazo es demasiado largo: como máximo 1000000 años.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.err);
+    const Result r = Informe(c.args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_NE(r.out, "");
+  }
+  // The cells written before the error are in the report.
+  const Result r = Informe({"pago", "100000", "5.25 ", "25"});
+  EXPECT_EQ(Line(r.out, 10).substr(0, 15), "        525.00%");
+  EXPECT_EQ(Line(r.out, 10).substr(15), std::string(105, ' '));
+}
+
+TEST(Informe, UsageErrors) {
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"prestamo", "1", "2", "3"},
+      {"pago", "1", "2"},
+      {"pago", "1", "2", "3", "4"},
+      {"pago", "1", "2", "3", "--meses"},
+      {"compuesto", "1", "2", "3", "--decimales"},
+      {"pago", "1", "2", "3", "--ancho"},
+      {"--meses", "amortizacion", "1", "2", "3"},
+  };
+  for (const auto& args : cases) {
+    SCOPED_TRACE(args.empty() ? "(none)" : args[0] + " ... " + args.back());
+    const Result r = Informe(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("Uso: hipoteca-informe"), std::string::npos);
+  }
+  const Result help = Informe({"pago", "--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("Uso: hipoteca-informe", 0), 0u);
+}
+
+TEST(Informe, ProgramWritesTheSameBytes) {
+  std::FILE* pipe = popen(HIPOTECA_INFORME " amortizacion 1000 12 1 --meses --decimales 2>/dev/null", "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string bytes;
+  char buf[4096];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) bytes.append(buf, n);
+  const int status = pclose(pipe);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(bytes, Informe({"amortizacion", "1000", "12", "1", "--meses", "--decimales"}).out);
+  EXPECT_NE(bytes.find("Total Intereses: 10.00\r\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace hipoteca
