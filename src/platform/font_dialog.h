@@ -1,0 +1,37 @@
+// The printer font dialog: a font dialog that remembers its font, run
+// through a replaceable function so tests can answer it without a screen.
+//
+//   TFontDialog FontDialog1;            // starts with 8-point "MS Sans Serif"
+//   if (FontDialog1.Execute(window))    // true when the user confirms
+//     Printer().Canvas().Font = FontDialog1.Font;
+#pragma once
+
+#include <QFont>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace hipoteca {
+
+// Shows a modal font dialog opening with `initial`; the chosen font, or
+// nothing when cancelled.
+using FontDialogRunner = std::function<std::optional<QFont>(QWidget* parent, const QFont& initial)>;
+
+// Replaces the runner for every dialog (an empty function restores
+// QFontDialog); returns the one it replaces.
+FontDialogRunner SetFontDialogRunner(FontDialogRunner runner);
+
+class TFontDialog {
+ public:
+  QFont Font;
+
+  TFontDialog();
+
+  // The dialog lists the printer's fonts, so it first needs the default
+  // printer and throws EPrinter as the printer does when there is none.
+  // On confirmation Font holds the choice.
+  bool Execute(QWidget* parent);
+};
+
+}  // namespace hipoteca

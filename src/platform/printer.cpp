@@ -1,0 +1,123 @@
+#include "platform/printer.h"
+
+#include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QPen>
+#include <QPointF>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QString>
+#include <limits>
+#include <string>
+
+#include "calc/cp1252.h"
+
+namespace hipoteca {
+namespace {
+
+// What drawText makes of control characters varies by font (boxes, nothing,
+// or a break); on paper each one stands as a blank, so the summary's three
+// figures read as one line.
+QString PrintableText(std::string_view cp1252) {
+  const std::string utf8 = Cp1252ToUtf8(cp1252);
+  QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+  for (QChar& c : text) {
+    const char16_t u = c.unicode();
+    if (u < 0x20 || (u >= 0x7F && u <= 0x9F)) c = QLatin1Char(' ');
+  }
+  return text;
+}
+
+bool OnAnyPage(std::int64_t v) {
+  return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
+}
+
+TPrinter* g_printer = nullptr;
+
+}  // namespace
+
+QFont DefaultPrinterFont() {
+  QFont font(QStringLiteral("MS Sans Serif"));
+  font.setPointSize(8);
+  return font;
+}
+
+void TCanvas::TextOut(std::int64_t x, std::int64_t y, std::string_view cp1252) {
+  if (painter_ == nullptr) throw EPrinter(kNotPrinting);
+  // Beyond the 32-bit range no page reaches: nothing to draw.
+  if (!OnAnyPage(x) || !OnAnyPage(y)) return;
+  if (painter_->font() != Font) painter_->setFont(Font);
+  painter_->setPen(QPen(FontColor, Pen.Width));
+  // drawText places the baseline; the text's top is one ascent above it.
+  const qreal ascent = painter_->fontMetrics().ascent();
+  painter_->drawText(QPointF(static_cast<qreal>(x), static_cast<qreal>(y) + ascent),
+                     PrintableText(cp1252));
+}
+
+TPrinter::TPrinter() = default;
+
+TPrinter::~TPrinter() { Abort(); }
+
+QPrinter& TPrinter::Device() {
+  if (device_ == nullptr) {
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull()) throw EPrinter(kNoDefaultPrinter);
+    auto device = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    if (!device->isValid()) throw EPrinter(kPrinterNotValid);
+    device_ = std::move(device);
+  }
+  return *device_;
+}
+
+int TPrinter::PageHeight() { return Device().height(); }
+
+int TPrinter::PageWidth() { return Device().width(); }
+
+void TPrinter::BeginDoc() {
+  if (printing_) throw EPrinter(kPrintingInProgress);
+  QPrinter& device = Device();
+  device.setDocName(QString());
+  if (!painter_.begin(&device)) throw EPrinter(kPrinterNotValid);
+  printing_ = true;
+  canvas_.painter_ = &painter_;
+  // The point size becomes pixels at this printer's resolution.
+  painter_.setFont(canvas_.Font);
+  painter_.setPen(QPen(canvas_.FontColor, canvas_.Pen.Width));
+}
+
+void TPrinter::NewPage() {
+  if (!printing_) throw EPrinter(kNotPrinting);
+  if (!device_->newPage()) {
+    Abort();
+    throw EPrinter(kPrinterNotValid);
+  }
+}
+
+void TPrinter::EndDoc() {
+  if (!printing_) throw EPrinter(kNotPrinting);
+  printing_ = false;
+  canvas_.painter_ = nullptr;
+  painter_.end();
+}
+
+void TPrinter::Abort() {
+  if (!printing_) return;
+  printing_ = false;
+  canvas_.painter_ = nullptr;
+  device_->abort();
+  painter_.end();
+}
+
+TPrinter& Printer() {
+  if (g_printer == nullptr) {
+    g_printer = new TPrinter;
+    // The device must go before the application object does.
+    qAddPostRoutine([] {
+      delete g_printer;
+      g_printer = nullptr;
+    });
+  }
+  return *g_printer;
+}
+
+}  // namespace hipoteca
