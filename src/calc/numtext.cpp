@@ -141,46 +141,71 @@ std::string FormatInteger(std::int64_t value, int width) {
 
 namespace {
 
-// The 19-digit string of a scaled value v (0 <= v < 16): a lead digit, 0 or
-// 1, and the 18 digits of round(v * 10^17) below 10^18.
-std::string DigitString(Extended v) {
-  const Extended scaled = std::nearbyint(v * 1e17L);  // ties to even
+// Digits of a scaled value: a lead digit (0 or 1) and the digits after it;
+// room for the most that a fixed-form text can show (36 integer digits and
+// 216 decimals).
+struct DigitString {
+  char digits[1 + 36 + kMaxDecimals + 8];
+  int size = 19;
+  char& operator[](int i) { return digits[i]; }
+};
+
+// The 19 digits of v (0 <= v < 16): the lead digit, 1 when v * 10^17 formed
+// in extended and rounded to a whole number (ties to even) reaches 10^18,
+// then the 18 digits below 10^18.
+void MakeDigits(Extended v, DigitString& d) {
+  const Extended scaled = std::nearbyint(v * 1e17L);
   auto n = static_cast<std::uint64_t>(scaled);
-  std::string digits(19, '0');
   constexpr std::uint64_t kLead = 1000000000000000000ull;
+  d[0] = '0';
   if (n >= kLead) {
-    digits[0] = '1';
+    d[0] = '1';
     n -= kLead;
   }
   for (int i = 18; i >= 1; --i) {
-    digits[static_cast<std::size_t>(i)] = static_cast<char>('0' + n % 10);
+    d[i] = static_cast<char>('0' + n % 10);
     n /= 10;
   }
-  return digits;
+  d.size = 19;
 }
 
 // Keeps k digits after the lead digit: from 18 on, zeros are appended;
 // below, the digit that follows decides, halves away from zero.
-void RoundDigits(std::string& digits, int k) {
+void RoundDigits(DigitString& d, int k) {
   if (k >= 18) {
-    digits.append(static_cast<std::size_t>(k - 18), '0');
+    for (; d.size < k + 1; ++d.size) d[d.size] = '0';
     return;
   }
-  if (digits[static_cast<std::size_t>(k) + 1] < '5') return;
+  if (d[k + 1] < '5') return;
   for (int i = k; i >= 0; --i) {
-    char& d = digits[static_cast<std::size_t>(i)];
-    if (d != '9') {
-      ++d;
+    if (d[i] != '9') {
+      ++d[i];
       return;
     }
-    d = '0';
+    d[i] = '0';
   }
 }
+
+// A text of known length, built in place after the blanks that pad it to
+// the width: one allocation at most.
+class TextBuilder {
+ public:
+  explicit TextBuilder(int length, int width) {
+    const int pad = std::max(0, std::min(width, kMaxWidth) - length);
+    text_.reserve(static_cast<std::size_t>(pad + length));
+    text_.assign(static_cast<std::size_t>(pad), ' ');
+  }
+  void Put(char c) { text_ += c; }
+  void Put(const char* p, int n) { text_.append(p, static_cast<std::size_t>(n)); }
+  std::string Take() { return std::move(text_); }
+
+ private:
+  std::string text_;
+};
 
 }  // namespace
 
 std::string FormatFixed(Extended value, int width, int decimals) {
-  width = std::min(width, kMaxWidth);
   decimals = std::clamp(decimals, 0, kMaxDecimals);
   if (std::isnan(value)) return PadLeft("Nan", width);
   if (std::isinf(value)) return PadLeft(value > 0 ? "+Inf" : "-Inf", width);
@@ -198,38 +223,40 @@ std::string FormatFixed(Extended value, int width, int decimals) {
     }
   }
 
-  std::string digits = DigitString(v);
-  std::string text;
+  DigitString d;
+  MakeDigits(v, d);
   if (exponent > 35) {
     const int n = std::clamp(width - 8, 2, 18);
-    RoundDigits(digits, n);
-    const bool lead = digits[0] == '1';
-    const std::string shown = digits.substr(lead ? 0 : 1, static_cast<std::size_t>(n));
+    RoundDigits(d, n);
+    const bool lead = d[0] == '1';
+    const char* shown = &d[lead ? 0 : 1];
     const int shown_exponent = lead ? exponent + 1 : exponent;
-    text = negative ? "-" : " ";
-    text += shown[0];
-    text += '.';
-    text.append(shown, 1);
-    text += shown_exponent < 0 ? "E-" : "E+";
-    const std::string e = FormatInteger(std::abs(shown_exponent), 0);
-    text.append(4 - std::min<std::size_t>(4, e.size()), '0');
-    text += e;
-    return PadLeft(std::move(text), width);
+    TextBuilder text(n + 8, width);
+    text.Put(negative ? '-' : ' ');
+    text.Put(shown[0]);
+    text.Put('.');
+    text.Put(shown + 1, n - 1);
+    text.Put('E');
+    text.Put(shown_exponent < 0 ? '-' : '+');
+    const int e = std::abs(shown_exponent);
+    const char exponent_digits[4] = {static_cast<char>('0' + e / 1000 % 10), static_cast<char>('0' + e / 100 % 10),
+                                     static_cast<char>('0' + e / 10 % 10), static_cast<char>('0' + e % 10)};
+    text.Put(exponent_digits, 4);
+    return text.Take();
   }
 
-  const int k = exponent + 1 + decimals;
-  RoundDigits(digits, k);
-  if (negative) text = "-";
-  if (digits[0] == '1') {
-    text.append(digits, 0, static_cast<std::size_t>(exponent) + 2);
-  } else {
-    text.append(digits, 1, static_cast<std::size_t>(exponent) + 1);
-  }
+  RoundDigits(d, exponent + 1 + decimals);
+  // A lead digit of 1 is shown; otherwise a magnitude below 1 shows one 0.
+  const int first = d[0] == '1' ? 0 : 1;
+  const int integer_digits = exponent + 2 - first;
+  TextBuilder text((negative ? 1 : 0) + integer_digits + (decimals > 0 ? decimals + 1 : 0), width);
+  if (negative) text.Put('-');
+  text.Put(&d[first], integer_digits);
   if (decimals > 0) {
-    text += '.';
-    text.append(digits, static_cast<std::size_t>(exponent) + 2, static_cast<std::size_t>(decimals));
+    text.Put('.');
+    text.Put(&d[exponent + 2], decimals);
   }
-  return PadLeft(std::move(text), width);
+  return text.Take();
 }
 
 Extended IntPart(Extended x) { return std::trunc(x); }

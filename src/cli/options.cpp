@@ -29,11 +29,8 @@ const char* UsageText() {
 }
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
-  for (const std::string& arg : args) {
-    if (arg == "--") break;
-    if (arg == "--help") return HelpRequest{};
-  }
   if (args.empty()) return UsageError{"falta el panel"};
+  if (args[0] == "--help") return HelpRequest{};
 
   CliOptions options;
   const std::string_view panel = args[0];
@@ -55,6 +52,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       texts.push_back(arg);
     } else if (arg == "--") {
       only_texts = true;
+    } else if (arg == "--help") {
+      return HelpRequest{};
     } else if (arg == "--meses" || arg == "--decimales") {
       if (options.tab_index != 1) return UsageError{arg + " solo vale con el panel amortizacion"};
       (arg == "--meses" ? options.months : options.decimals) = true;

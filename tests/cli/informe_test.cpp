@@ -122,9 +122,14 @@ TEST(Informe, UsageErrors) {
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("Uso: hipoteca-informe"), std::string::npos);
   }
-  const Result help = Informe({"pago", "--help"});
-  EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.out.rfind("Uso: hipoteca-informe", 0), 0u);
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, {"pago", "1", "--help"}}) {
+    const Result help = Informe(args);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("Uso: hipoteca-informe", 0), 0u);
+  }
+  // As the value of an option, or after "--", it is a text.
+  EXPECT_EQ(Informe({"pago", "1", "2", "3", "--separador", "--help"}).status, 0);
+  EXPECT_EQ(Line(Informe({"pago", "1", "2", "--", "--help"}).out, 5), Utf8ToCp1252("Años de Amortización:--help"));
 }
 
 TEST(Informe, ProgramWritesTheSameBytes) {
