@@ -1,0 +1,54 @@
+#include "platform/application.h"
+
+#include <QFileInfo>
+#include <QFont>
+#include <stdexcept>
+
+#include "platform/dialogs.h"
+
+namespace hipoteca {
+
+QString ApplicationTitleOf(const QString& program_path) {
+  QString name = QFileInfo(program_path).fileName();
+  const qsizetype dot = name.indexOf(QLatin1Char('.'));
+  if (dot >= 0) name.truncate(dot);
+  if (name.size() > 1) name = name.left(1) + name.mid(1).toLower();
+  return name;
+}
+
+QString ApplicationTitle() {
+  return ApplicationTitleOf(QCoreApplication::applicationFilePath());
+}
+
+void ReportCurrentException() noexcept {
+  try {
+    try {
+      throw;
+    } catch (const std::exception& error) {
+      ShowErrorBox(error.what());
+    } catch (...) {
+      ShowErrorBox("Exception of unknown type");
+    }
+  } catch (...) {
+    // The box itself failed (no memory left): nothing more can be shown.
+  }
+}
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+  // The forms are designed for "MS Sans Serif" 8 points; fonts of the same
+  // metrics keep every caption inside its designed place.
+  QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                             {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                              QStringLiteral("Arial"), QStringLiteral("Helvetica")});
+}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (...) {
+    ReportCurrentException();
+    return false;
+  }
+}
+
+}  // namespace hipoteca

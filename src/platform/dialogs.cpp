@@ -1,0 +1,86 @@
+#include "platform/dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QStringList>
+#include <string>
+
+#include "calc/messages.h"
+#include "platform/application.h"
+#include "platform/text.h"
+
+namespace hipoteca {
+namespace {
+
+void ShowRealBox(const MessageBoxRequest& request) {
+  QMessageBox box(request.icon, request.caption, request.text, QMessageBox::Ok,
+                  QApplication::activeWindow());
+  box.setWindowModality(Qt::ApplicationModal);
+  box.exec();
+}
+
+std::optional<QString> RunRealSaveDialog(const SaveDialogRequest& request) {
+  QFileDialog dialog(QApplication::activeWindow());
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  dialog.setWindowModality(Qt::ApplicationModal);
+  dialog.setNameFilter(request.filter);
+  if (!request.file_name.isEmpty()) dialog.selectFile(request.file_name);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const QStringList chosen = dialog.selectedFiles();
+  if (chosen.isEmpty() || chosen.first().isEmpty()) return std::nullopt;
+  return chosen.first();
+}
+
+MessageBoxFunction& BoxFunction() {
+  static MessageBoxFunction show = ShowRealBox;
+  return show;
+}
+
+SaveDialogFunction& DialogFunction() {
+  static SaveDialogFunction run = RunRealSaveDialog;
+  return run;
+}
+
+}  // namespace
+
+MessageBoxFunction SetMessageBoxFunction(MessageBoxFunction show) {
+  MessageBoxFunction previous = std::move(BoxFunction());
+  BoxFunction() = show ? std::move(show) : MessageBoxFunction(ShowRealBox);
+  return previous;
+}
+
+SaveDialogFunction SetSaveDialogFunction(SaveDialogFunction run) {
+  SaveDialogFunction previous = std::move(DialogFunction());
+  DialogFunction() = run ? std::move(run) : SaveDialogFunction(RunRealSaveDialog);
+  return previous;
+}
+
+void ShowMessage(std::string_view message) {
+  BoxFunction()({ApplicationTitle(), FromCp1252(message), QMessageBox::NoIcon});
+}
+
+void ShowErrorBox(std::string_view message) {
+  BoxFunction()({ApplicationTitle(), FromCp1252(ErrorBoxText(message)), QMessageBox::Critical});
+}
+
+QString QtFilter(const QString& filter) {
+  const QStringList parts = filter.split(QLatin1Char('|'));
+  QStringList entries;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    const QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    entries << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
+                   QLatin1Char(')');
+  }
+  return entries.join(QStringLiteral(";;"));
+}
+
+bool SaveDialog::Execute() {
+  const std::optional<QString> chosen = DialogFunction()({QtFilter(Filter), FileName});
+  if (!chosen) return false;
+  FileName = *chosen;
+  return true;
+}
+
+}  // namespace hipoteca

@@ -1,0 +1,50 @@
+#include "platform/text.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QVariant>
+
+#include "calc/cp1252.h"
+
+namespace hipoteca {
+namespace {
+
+// The label keeps its caption's bytes here; its shown text is only a view of
+// them, with line ends as Qt draws them.
+constexpr char kCaptionProperty[] = "hipotecaCaption";
+
+}  // namespace
+
+std::string ToCp1252(const QString& text) {
+  const QByteArray utf8 = text.toUtf8();
+  return Utf8ToCp1252(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+}
+
+QString FromCp1252(std::string_view cp1252) {
+  const std::string utf8 = Cp1252ToUtf8(cp1252);
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+std::string Text(const QLineEdit* edit) { return ToCp1252(edit->text()); }
+
+std::string Caption(const QLabel* label) {
+  const QVariant stored = label->property(kCaptionProperty);
+  if (stored.isValid()) {
+    const QByteArray bytes = stored.toByteArray();
+    // Only valid while the shown text is still the one set from these bytes.
+    if (label->text() == label->property("hipotecaShown").toString())
+      return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  }
+  return ToCp1252(label->text());
+}
+
+void SetCaption(QLabel* label, std::string_view cp1252) {
+  QString shown = FromCp1252(cp1252);
+  shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  label->setProperty(kCaptionProperty,
+                     QByteArray(cp1252.data(), static_cast<qsizetype>(cp1252.size())));
+  label->setProperty("hipotecaShown", shown);
+  label->setText(shown);
+}
+
+}  // namespace hipoteca
