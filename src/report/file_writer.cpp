@@ -1,0 +1,176 @@
+#include "report/file_writer.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <ctime>
+#include <fcntl.h>
+#include <pthread.h>
+#include <unistd.h>
+
+namespace hipoteca {
+namespace {
+
+// write(2) with SIGPIPE held back: a FIFO whose reader went away gives EPIPE
+// like any other failure instead of ending the program.
+ssize_t WriteNoSigpipe(int fd, const char* data, std::size_t size) {
+  sigset_t pipe_only, old_mask;
+  sigemptyset(&pipe_only);
+  sigaddset(&pipe_only, SIGPIPE);
+  sigset_t pending;
+  sigpending(&pending);
+  const bool was_pending = sigismember(&pending, SIGPIPE) == 1;
+  pthread_sigmask(SIG_BLOCK, &pipe_only, &old_mask);
+  const ssize_t written = ::write(fd, data, size);
+  const int saved_errno = errno;
+  if (written < 0 && saved_errno == EPIPE && !was_pending) {
+    // Take the signal this write raised before unblocking.
+    const timespec no_wait{0, 0};
+    while (sigtimedwait(&pipe_only, nullptr, &no_wait) < 0 && errno == EINTR) {
+    }
+  }
+  pthread_sigmask(SIG_SETMASK, &old_mask, nullptr);
+  errno = saved_errno;
+  return written;
+}
+
+}  // namespace
+
+int FileErrorCode(int posix_errno) {
+  switch (posix_errno) {
+    case ENOENT:
+    case ENOTDIR:
+      return 3;
+    case EMFILE:
+    case ENFILE:
+      return 4;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+      return 5;
+    case ETXTBSY:
+    case EBUSY:
+      return 32;
+    case ENXIO:
+    case ENODEV:
+      return 55;
+    case EPIPE:
+      return 109;
+    case ENOSPC:
+    case EDQUOT:
+      return 112;
+    case EINVAL:
+      return 123;
+    case ENAMETOOLONG:
+      return 206;
+    case EFBIG:
+      return 223;
+    case ELOOP:
+      return 1921;
+    default:
+      return 1117;
+  }
+}
+
+std::string FileErrorMessage(int code) {
+  switch (code) {
+    case 2:
+      return "File not found";
+    case 3:
+      return "Invalid filename";
+    case 4:
+      return "Too many open files";
+    case 5:
+      return "File access denied";
+    case 100:
+      return "Read beyond end of file";
+    case 101:
+      return "Disk full";
+    case 106:
+      return "Invalid numeric input";
+    default:
+      return "I/O error " + std::to_string(code);
+  }
+}
+
+FileError::FileError(int code) : std::runtime_error(FileErrorMessage(code)), code_(code) {}
+
+FileWriter::FileWriter(const std::string& path) {
+  // O_NONBLOCK only for the open: a FIFO without a reader fails at once
+  // (ENXIO) instead of hanging the window.
+  do {
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
+  } while (fd_ < 0 && errno == EINTR);
+  if (fd_ < 0) throw FileError(FileErrorCode(path.empty() ? ENOENT : errno));
+  const int flags = ::fcntl(fd_, F_GETFL);
+  if (flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) < 0) {
+    const int code = FileErrorCode(errno);
+    CloseDescriptor();
+    throw FileError(code);
+  }
+}
+
+FileWriter::~FileWriter() { CloseDescriptor(); }
+
+void FileWriter::Write(std::string_view bytes) {
+  if (fd_ < 0 || failure_ != 0) return;  // after a failure nothing more is written
+  while (!bytes.empty()) {
+    const std::size_t take = std::min(bytes.size(), kBufferSize - used_);
+    std::copy_n(bytes.data(), take, buffer_.data() + used_);
+    used_ += take;
+    bytes.remove_prefix(take);
+    if (used_ == kBufferSize) {
+      Flush();
+      if (failure_ != 0) return;
+    }
+  }
+}
+
+void FileWriter::Check() {
+  if (failure_ != 0 && !raised_) Fail(failure_);
+}
+
+void FileWriter::Close() {
+  Check();
+  if (fd_ < 0) return;
+  Flush();
+  if (failure_ != 0) Fail(failure_);
+  const int fd = fd_;
+  fd_ = -1;
+  // Linux releases the descriptor even when close reports an error, so it is
+  // never retried.
+  if (::close(fd) < 0 && errno != EINTR) Fail(FileErrorCode(errno));
+}
+
+void FileWriter::Flush() {
+  std::size_t done = 0;
+  while (done < used_) {
+    const ssize_t written = WriteNoSigpipe(fd_, buffer_.data() + done, used_ - done);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      failure_ = FileErrorCode(errno);
+      break;
+    }
+    if (written == 0) {  // no progress and no error: count it as a full disk
+      failure_ = FileErrorCode(ENOSPC);
+      break;
+    }
+    done += static_cast<std::size_t>(written);
+  }
+  used_ = 0;
+}
+
+void FileWriter::CloseDescriptor() noexcept {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+void FileWriter::Fail(int code) {
+  raised_ = true;
+  failure_ = code;
+  CloseDescriptor();
+  throw FileError(code);
+}
+
+}  // namespace hipoteca
