@@ -1,0 +1,15 @@
+#include "ui/config.h"
+
+#include "platform/application.h"
+
+TForm2* Form2 = nullptr;
+
+TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window) {
+  setupUi(this);
+  // The designed place on the screen; a window manager may still choose.
+  move(property("designedPosition").toPoint());
+  connect(Button1, &QPushButton::clicked, this,
+          [this] { hipoteca::RunHandler([this] { Button1Click(Button1); }); });
+}
+
+void TForm2::Button1Click(QObject*) { hide(); }

@@ -1,0 +1,194 @@
+#include "ui/hipoteca.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFile>
+#include <cassert>
+#include <optional>
+#include <string>
+
+#include "calc/numtext.h"
+#include "calc/tables.h"
+#include "platform/application.h"
+#include "platform/string_grid.h"
+#include "platform/text.h"
+#include "report/file_writer.h"
+#include "report/text_report.h"
+#include "ui/config.h"
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+using hipoteca::Text;
+
+// The summary label's caption while the engine extends it line by line; the
+// lines written so far reach the label also when the engine ends by an error.
+class SummaryUpdate {
+ public:
+  explicit SummaryUpdate(QLabel* label) : label_(label), text(hipoteca::Caption(label)) {}
+  ~SummaryUpdate() { hipoteca::SetCaption(label_, text); }
+  SummaryUpdate(const SummaryUpdate&) = delete;
+  SummaryUpdate& operator=(const SummaryUpdate&) = delete;
+
+ private:
+  QLabel* label_;
+
+ public:
+  std::string text;
+};
+
+void ShowRefusal(const std::optional<std::string>& refusal) {
+  if (refusal) hipoteca::ShowMessage(*refusal);
+}
+
+}  // namespace
+
+template <class Sender, class Signal>
+void TForm1::Bind(Sender* sender, Signal signal, void (TForm1::*handler)(QObject*)) {
+  connect(sender, signal, this,
+          [this, sender, handler] { hipoteca::RunHandler([&] { (this->*handler)(sender); }); });
+}
+
+TForm1::TForm1(QWidget* parent)
+    : QMainWindow(parent), SaveDialog1(new hipoteca::SaveDialog(this)) {
+  setupUi(this);
+  move(property("designedPosition").toPoint());
+  TabControl1->setFocusProxy(TabControl1->Bar());
+
+  Bind(Button1, &QPushButton::clicked, &TForm1::Button1Click);
+  Bind(Button3, &QPushButton::clicked, &TForm1::Button3Click);
+  Bind(Button5, &QPushButton::clicked, &TForm1::Button5Click);
+  // A radio button's handler runs when it becomes checked, not when it is
+  // clicked while already checked.
+  connect(RadioButton1, &QRadioButton::toggled, this, [this](bool checked) {
+    if (checked) hipoteca::RunHandler([this] { RadioButton1Click(RadioButton1); });
+  });
+  connect(RadioButton2, &QRadioButton::toggled, this, [this](bool checked) {
+    if (checked) hipoteca::RunHandler([this] { RadioButton2Click(RadioButton2); });
+  });
+  Bind(TabControl1, &hipoteca::TabControl::Change, &TForm1::TabControl1Change);
+  Bind(Leer1, &QAction::triggered, &TForm1::Leer1Click);
+  Bind(Configuracin1, &QAction::triggered, &TForm1::Configuracin1Click);
+  Bind(ImprimirLenguetaActiva1, &QAction::triggered, &TForm1::ImprimirLenguetaActiva1Click);
+  Bind(Configuracin2, &QAction::triggered, &TForm1::Configuracin2Click);
+  Bind(Salir1, &QAction::triggered, &TForm1::Salir1Click);
+}
+
+void TForm1::Button1Click(QObject*) {
+  std::optional<std::string> refusal;
+  {
+    hipoteca::GridUpdate grid(*StringGrid1);
+    refusal = hipoteca::BuildPaymentTable(Text(Edit1), Text(Edit2), Text(Edit3), grid.Data());
+  }
+  ShowRefusal(refusal);
+}
+
+void TForm1::Button3Click(QObject*) {
+  std::optional<std::string> refusal;
+  {
+    hipoteca::GridUpdate grid(*StringGrid2);
+    SummaryUpdate summary(Label11);
+    refusal = hipoteca::BuildSchedule(Text(Edit4), Text(Edit5), Text(Edit6),
+                                      RadioButton2->isChecked(), CheckBox1->isChecked(),
+                                      grid.Data(), summary.text);
+  }
+  ShowRefusal(refusal);
+}
+
+void TForm1::Button5Click(QObject*) {
+  std::optional<std::string> refusal;
+  {
+    hipoteca::GridUpdate grid(*StringGrid3);
+    refusal = hipoteca::BuildCompoundTable(Text(Edit7), Text(Edit8), Text(Edit9), grid.Data());
+  }
+  ShowRefusal(refusal);
+}
+
+void TForm1::RadioButton1Click(QObject*) {
+  hipoteca::SetCaption(Label9, hipoteca::TermCaption(!RadioButton1->isChecked()));
+}
+
+void TForm1::RadioButton2Click(QObject*) {
+  hipoteca::SetCaption(Label9, hipoteca::TermCaption(RadioButton2->isChecked()));
+}
+
+void TForm1::TabControl1Change(QObject*) {
+  GroupBox1->hide();
+  GroupBox2->hide();
+  GroupBox3->hide();
+  switch (TabControl1->TabIndex()) {
+    case 0:
+      GroupBox1->show();
+      break;
+    case 1:
+      GroupBox2->show();
+      break;
+    case 2:
+      GroupBox3->show();
+      break;
+    default:
+      break;
+  }
+}
+
+hipoteca::PanelSnapshot TForm1::ActivePanel() const {
+  hipoteca::PanelSnapshot panel;
+  panel.tab_index = TabControl1->TabIndex();
+  const auto take = [&panel](std::array<QLabel*, 3> labels, std::array<QLineEdit*, 3> edits,
+                             const hipoteca::StringGrid* grid) {
+    for (std::size_t i = 0; i < 3; ++i) {
+      panel.captions[i] = hipoteca::Caption(labels[i]);
+      panel.entries[i] = Text(edits[i]);
+    }
+    panel.grid = &grid->Data();
+  };
+  switch (panel.tab_index) {
+    case hipoteca::kPaymentTab:
+      take({Label1, Label2, Label3}, {Edit1, Edit2, Edit3}, StringGrid1);
+      break;
+    case hipoteca::kScheduleTab:
+      take({Label7, Label8, Label9}, {Edit4, Edit5, Edit6}, StringGrid2);
+      panel.summary = hipoteca::Caption(Label11);
+      break;
+    case hipoteca::kCompoundTab:
+      take({Label12, Label13, Label14}, {Edit7, Edit8, Edit9}, StringGrid3);
+      break;
+    default:
+      break;
+  }
+  return panel;
+}
+
+void TForm1::Leer1Click(QObject*) {
+  SaveDialog1->Filter = QStringLiteral("Archivos de Texto|*.txt");
+  if (!SaveDialog1->Execute()) return;
+  hipoteca::FileWriter file(QFile::encodeName(SaveDialog1->FileName).toStdString());
+  // The settings are read once the file exists, in whatever state their
+  // window is.
+  assert(Form2 != nullptr);
+  const std::int32_t width = hipoteca::ParseInteger(Text(Form2->Edit1)).value;
+  const std::string separator = Text(Form2->Edit2);
+  hipoteca::WriteTextReport(ActivePanel(), width, separator, file);
+  file.Close();
+}
+
+void TForm1::Configuracin1Click(QObject*) {
+  assert(Form2 != nullptr);
+  Form2->show();
+  Form2->raise();
+  Form2->activateWindow();
+}
+
+void TForm1::ImprimirLenguetaActiva1Click(QObject*) {}
+
+void TForm1::Configuracin2Click(QObject*) {}
+
+void TForm1::Salir1Click(QObject*) { QCoreApplication::exit(0); }
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  // Closing the main window ends the program, also while the settings
+  // window is open.
+  event->accept();
+  QCoreApplication::exit(0);
+}

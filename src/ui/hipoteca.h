@@ -1,0 +1,51 @@
+// The main window: three panels under a tab strip, each with its entry
+// fields, its "Realizar Cálculos" button and its result grid, and the menu
+// "Archivo". The handlers gather the entry texts, call the engine and hand
+// the results to the widgets; every one of them is entered through
+// hipoteca::RunHandler, so a failure ends in the error box.
+#pragma once
+
+#include <QMainWindow>
+
+#include "platform/dialogs.h"
+#include "report/panel.h"
+#include "ui_hipoteca.h"
+
+class TForm1 : public QMainWindow, public Ui::TForm1 {
+  Q_OBJECT
+
+ public:
+  explicit TForm1(QWidget* parent = nullptr);
+
+  // "Realizar Cálculos" on the payment, schedule and compound panels.
+  void Button1Click(QObject* Sender);
+  void Button3Click(QObject* Sender);
+  void Button5Click(QObject* Sender);
+  // Run when the button becomes checked; Label9 names the term's unit.
+  void RadioButton1Click(QObject* Sender);
+  void RadioButton2Click(QObject* Sender);
+  void TabControl1Change(QObject* Sender);
+
+  // The menu "Archivo".
+  void Leer1Click(QObject* Sender);
+  void Configuracin1Click(QObject* Sender);
+  void ImprimirLenguetaActiva1Click(QObject* Sender);
+  void Configuracin2Click(QObject* Sender);
+  void Salir1Click(QObject* Sender);
+
+  // The panel of the active tab as the reports read it: captions, entry
+  // texts, summary and grid as they stand on screen.
+  hipoteca::PanelSnapshot ActivePanel() const;
+
+  hipoteca::SaveDialog* SaveDialog1;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  template <class Sender, class Signal>
+  void Bind(Sender* sender, Signal signal, void (TForm1::*handler)(QObject*));
+};
+
+// The main window, created first at start-up.
+extern TForm1* Form1;
