@@ -20,7 +20,7 @@ void PrintPanel(TPrinter& printer, const PanelSnapshot& panel) {
       for (const PrintedText& t : pages[k]) printer.Canvas().TextOut(t.x, t.y, t.text);
     }
   } catch (...) {
-    // Whatever went wrong, the half-drawn job is dropped, not left open.
+    // Whatever went wrong, the half-drawn job is closed, not left open.
     printer.Abort();
     throw;
   }

@@ -89,7 +89,9 @@ class TPrinter {
   void BeginDoc();
   void NewPage();
   void EndDoc();
-  // Drops the open job, if any, without printing it.
+  // Closes the open job, if any, after an unexpected failure: dropped where
+  // the print engine can drop it; Qt's CUPS engine cannot, and sends the
+  // pages drawn so far. Either way no job stays open.
   void Abort();
   bool Printing() const { return printing_; }
 

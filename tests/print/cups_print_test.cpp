@@ -1,0 +1,273 @@
+// Prints through a real CUPS server whose default printer turns every job
+// into a PDF (tests/print/with_cups.sh sets it up), and reads the words back
+// with their places. The NoPrinter cases run with CUPS_SERVER pointing
+// nowhere instead.
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QRect>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "calc/cp1252.h"
+#include "cli/informe.h"
+#include "pdf_words.h"
+#include "platform/font_dialog.h"
+#include "platform/print_panel.h"
+#include "platform/printer.h"
+#include "report/print_layout.h"
+
+namespace hipoteca {
+namespace {
+
+using namespace hipoteca::testing;
+
+// Where the printable area lies on the sheet, in points.
+struct Sheet {
+  double left, top, pt_per_px;
+  double X(double px) const { return left + px * pt_per_px; }
+  double Y(double px) const { return top + px * pt_per_px; }
+};
+
+Sheet SheetOf(QPrinter& device) {
+  const int res = device.resolution();
+  const QRect paint = device.pageLayout().paintRectPixels(res);
+  return {paint.left() * 72.0 / res, paint.top() * 72.0 / res, 72.0 / res};
+}
+
+// A printed text as the paper shows it: control characters as blanks.
+QString OnPaper(const std::string& cp1252) {
+  QString text = QString::fromStdString(Cp1252ToUtf8(cp1252));
+  for (QChar& c : text)
+    if (c.unicode() < 0x20) c = QLatin1Char(' ');
+  return text;
+}
+
+std::vector<std::string> Words(const QString& text) {
+  std::vector<std::string> words;
+  for (const QString& w : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+    words.push_back(w.toStdString());
+  return words;
+}
+
+const PdfWord* FindNear(const PdfPage& page, const std::string& text, double x, double y) {
+  const PdfWord* best = nullptr;
+  for (const PdfWord& w : page)
+    if (w.text == text && (best == nullptr || std::abs(w.x_min - x) + std::abs(w.y_min - y) <
+                                                   std::abs(best->x_min - x) + std::abs(best->y_min - y)))
+      best = &w;
+  return best;
+}
+
+// The PDF carries the layout's pages, and on each exactly the layout's words,
+// every text's first word within a point of the text's (x, y) and as wide
+// as the canvas font makes it.
+//
+// pdftotext puts a word's top where the PDF font's own ascent says, a fixed
+// distance below the top of the line that Qt's ascent gives; that distance
+// is measured once on the title and must lie inside the font's ascent.
+void ExpectPdfShowsLayout(const std::vector<PdfPage>& pdf, const std::vector<PrintedPage>& layout) {
+  QPrinter& device = Printer().Device();
+  const Sheet sheet = SheetOf(device);
+  const QFontMetricsF metrics(Printer().Canvas().Font, &device);
+
+  ASSERT_EQ(pdf.size(), layout.size()) << "pages";
+  std::optional<double> drop;
+  for (std::size_t k = 0; k < layout.size(); ++k) {
+    SCOPED_TRACE(::testing::Message() << "page " << k + 1);
+    std::vector<std::string> want, got;
+    for (const PdfWord& w : pdf[k]) got.push_back(w.text);
+    for (const PrintedText& t : layout[k]) {
+      const QString paper = OnPaper(t.text);
+      const std::vector<std::string> words = Words(paper);
+      want.insert(want.end(), words.begin(), words.end());
+      if (words.empty()) continue;
+
+      qsizetype blanks = 0;
+      while (blanks < paper.size() && paper[blanks] == QLatin1Char(' ')) ++blanks;
+      const double x = sheet.X(t.x + metrics.horizontalAdvance(paper.left(blanks)));
+      const double y = sheet.Y(static_cast<double>(t.y));
+      const PdfWord* w = FindNear(pdf[k], words.front(), x, y);
+      ASSERT_NE(w, nullptr) << "missing: " << words.front();
+      if (!drop) {
+        drop = w->y_min - y;
+        EXPECT_GE(*drop, -0.5);
+        EXPECT_LE(*drop, metrics.ascent() * sheet.pt_per_px);
+      }
+      EXPECT_NEAR(w->x_min, x, 1.0) << words.front();
+      EXPECT_NEAR(w->y_min, y + *drop, 1.0) << words.front();
+      EXPECT_NEAR(w->x_max - w->x_min,
+                  metrics.horizontalAdvance(QString::fromStdString(words.front())) * sheet.pt_per_px, 1.0)
+          << words.front();
+    }
+    std::sort(want.begin(), want.end());
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, want);
+  }
+}
+
+// One press of a panel on a fresh window, as hipoteca-informe makes it.
+struct Pressed {
+  explicit Pressed(int tab, std::array<std::string, 3> texts, bool months = false) : run(tab) {
+    CliOptions options;
+    options.tab_index = tab;
+    options.texts = std::move(texts);
+    options.months = months;
+    PressOnce(options, run);
+  }
+  PanelRun run;
+};
+
+class PrintThroughCups : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (PdfFolder().empty()) GTEST_SKIP() << "run through with_cups.sh";
+  }
+  void TearDown() override {
+    Printer().Canvas().Font = DefaultPrinterFont();
+    std::error_code ignored;
+    for (const auto& pdf : made_) std::filesystem::remove(pdf, ignored);
+  }
+
+  // The job's PDF, removed again when the test ends.
+  std::filesystem::path Arrived(const std::set<std::filesystem::path>& before) {
+    return made_.emplace_back(WaitForNewPdf(before));
+  }
+
+  // Prints the panel as the window does and reads the job's PDF.
+  std::filesystem::path Print(const PanelSnapshot& panel) {
+    const auto before = PdfFiles();
+    PrintPanel(Printer(), panel);
+    EXPECT_FALSE(Printer().Printing());
+    return Arrived(before);
+  }
+
+  std::vector<PrintedPage> Layout(const PanelSnapshot& panel) {
+    return LayOutPrintedReport(Printer().PageWidth(), Printer().PageHeight(), panel);
+  }
+
+ private:
+  std::vector<std::filesystem::path> made_;
+};
+
+TEST_F(PrintThroughCups, PaymentPanelLandsWhereTheLayoutSays) {
+  Pressed p(kPaymentTab, {"100000", "5", "25"});
+  ASSERT_FALSE(p.run.message);
+  const auto pdf = Print(p.run.snapshot);
+  const auto words = ReadPdfWords(pdf);
+  ExpectPdfShowsLayout(words, Layout(p.run.snapshot));
+  ASSERT_EQ(words.size(), 1u);
+  EXPECT_EQ(words[0].front().text, "COMPARACIONES");
+}
+
+// 110 months: header and 110 rows, the last on line 60 of page 2, so the
+// document ends with an empty third page. The summary stands on line 7 as one
+// line, its CR LF shown as blanks.
+TEST_F(PrintThroughCups, ScheduleByMonthsPagesAndKeepsTheSummaryOnOneLine) {
+  Pressed p(kScheduleTab, {"100000", "5", "110"}, /*months=*/true);
+  ASSERT_FALSE(p.run.message);
+  ASSERT_EQ(p.run.grid.RowCount(), 111);
+  const auto words = ReadPdfWords(Print(p.run.snapshot));
+  const auto layout = Layout(p.run.snapshot);
+  ASSERT_EQ(layout.size(), 3u);
+  ExpectPdfShowsLayout(words, layout);
+  ASSERT_EQ(words.size(), 3u);
+  EXPECT_TRUE(words[2].empty());
+
+  const auto recibo = std::find_if(words[0].begin(), words[0].end(),
+                                   [](const PdfWord& w) { return w.text == "Recibo"; });
+  ASSERT_NE(recibo, words[0].end());
+  std::vector<std::string> line7;
+  for (const PdfWord& w : words[0])
+    if (std::abs(w.y_min - recibo->y_min) < 0.5) line7.push_back(w.text);
+  EXPECT_EQ(line7.size(), 10u) << "Recibo Mensual: x Total a Pagar: y Total Intereses: z";
+  EXPECT_NE(std::find(line7.begin(), line7.end(), "Intereses:"), line7.end());
+}
+
+// A chosen font serves the print: its size and weight set every word's
+// width, and the PDF embeds the bold face.
+TEST_F(PrintThroughCups, CompoundPanelInTheChosenFont) {
+  QFont chosen(QStringLiteral("DejaVu Sans"));
+  chosen.setPointSize(12);
+  chosen.setBold(true);
+  Printer().Canvas().Font = chosen;
+  Pressed p(kCompoundTab, {"1000", "3", "10"});
+  ASSERT_FALSE(p.run.message);
+  const auto pdf = Print(p.run.snapshot);
+  const auto words = ReadPdfWords(pdf);
+  ExpectPdfShowsLayout(words, Layout(p.run.snapshot));
+  const auto fonts = PdfFontNames(pdf);
+  ASSERT_EQ(fonts.size(), 1u);
+  EXPECT_NE(fonts[0].find("Bold"), std::string::npos) << fonts[0];
+}
+
+// A second print while a job is open fails at its begin, and the open job
+// goes on undisturbed to the end.
+TEST_F(PrintThroughCups, PrintWhileAJobIsOpenIsPrintingInProgress) {
+  Pressed p(kCompoundTab, {"", "", ""});
+  const auto before = PdfFiles();
+  Printer().BeginDoc();
+  try {
+    PrintPanel(Printer(), p.run.snapshot);
+    ADD_FAILURE() << "no error";
+  } catch (const EPrinter& e) {
+    EXPECT_STREQ(e.what(), "Printing in progress");
+  }
+  ASSERT_TRUE(Printer().Printing());
+  Printer().Canvas().TextOut(0, 0, "primero");
+  Printer().EndDoc();
+  const auto words = ReadPdfWords(Arrived(before));
+  ASSERT_EQ(words.size(), 1u);
+  ASSERT_EQ(words[0].size(), 1u);
+  EXPECT_EQ(words[0][0].text, "primero");
+}
+
+// With no printer the print command and the font command both fail with the
+// same message, every time, and nothing reaches the font dialog.
+TEST(NoPrinter, PrintAndFontCommandsReportNoDefaultPrinter) {
+  Pressed p(kPaymentTab, {"100000", "5", "25"});
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    SCOPED_TRACE(attempt);
+    try {
+      PrintPanel(Printer(), p.run.snapshot);
+      ADD_FAILURE() << "no error";
+    } catch (const EPrinter& e) {
+      EXPECT_STREQ(e.what(), "There is no default printer currently selected");
+    }
+    EXPECT_FALSE(Printer().Printing());
+  }
+
+  bool asked = false;
+  const FontDialogRunner previous = SetFontDialogRunner([&](QWidget*, const QFont&) {
+    asked = true;
+    return std::optional<QFont>(QFont(QStringLiteral("DejaVu Serif"), 20));
+  });
+  TFontDialog dialog;
+  const QFont before = dialog.Font;
+  try {
+    dialog.Execute(nullptr);
+    ADD_FAILURE() << "no error";
+  } catch (const EPrinter& e) {
+    EXPECT_STREQ(e.what(), "There is no default printer currently selected");
+  }
+  SetFontDialogRunner(previous);
+  EXPECT_FALSE(asked);
+  EXPECT_EQ(dialog.Font, before);
+  EXPECT_EQ(Printer().Canvas().Font, DefaultPrinterFont());
+}
+
+}  // namespace
+}  // namespace hipoteca
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
