@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "calc/quad.h"
 
@@ -150,21 +151,40 @@ struct DigitString {
   char& operator[](int i) { return digits[i]; }
 };
 
+// The 64-bit significand and the unbiased exponent of an extended value,
+// read from its bits: the library calls for them save and restore the whole
+// floating-point environment, which costs more than the rest of a cell.
+std::uint64_t Significand(Extended x) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &x, sizeof bits);
+  return bits;
+}
+int BinaryExponent(Extended normal) {
+  std::uint16_t bits;
+  std::memcpy(&bits, reinterpret_cast<const char*>(&normal) + 8, sizeof bits);
+  return (bits & 0x7fff) - 16383;
+}
+
 // The 19 digits of v (0 <= v < 16): the lead digit, 1 when v * 10^17 formed
 // in extended and rounded to a whole number (ties to even) reaches 10^18,
-// then the 18 digits below 10^18.
+// then the 18 digits below 10^18. Adding 2^63 rounds to a whole number in
+// the current mode (nearest, ties to even) and leaves it in the significand.
 void MakeDigits(Extended v, DigitString& d) {
-  const Extended scaled = std::nearbyint(v * 1e17L);
-  auto n = static_cast<std::uint64_t>(scaled);
+  const Extended scaled = v * 1e17L;  // below 1.6e18, far from 2^63
+  std::uint64_t n = Significand(scaled + 0x1p63L) - (std::uint64_t{1} << 63);
   constexpr std::uint64_t kLead = 1000000000000000000ull;
   d[0] = '0';
   if (n >= kLead) {
     d[0] = '1';
     n -= kLead;
   }
-  for (int i = 18; i >= 1; --i) {
-    d[i] = static_cast<char>('0' + n % 10);
-    n /= 10;
+  // Two halves of nine digits, each written in 32-bit arithmetic.
+  for (int half = 0; half < 2; ++half) {
+    auto part = static_cast<std::uint32_t>(half == 0 ? n % 1000000000 : n / 1000000000);
+    for (int i = half == 0 ? 18 : 9, stop = i - 9; i > stop; --i) {
+      d[i] = static_cast<char>('0' + part % 10);
+      part /= 10;
+    }
   }
   d.size = 19;
 }
@@ -215,7 +235,7 @@ std::string FormatFixed(Extended value, int width, int decimals) {
   int exponent = 0;
   if (v >= 10) {
     for (;;) {
-      const int b = std::ilogb(v);
+      const int b = BinaryExponent(v);
       const int s = b * 19728 / 65536;  // b is positive: the quotient is the floor
       if (s == 0) break;
       v = DivideByPowerOfTen(v, s);
