@@ -1,0 +1,180 @@
+// The platform layer on its own: the string grid, the application title,
+// the handler wrapper and the save dialog's filter.
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "answers.h"
+#include "calc/extended.h"
+#include "platform/application.h"
+#include "platform/string_grid.h"
+#include "platform/text.h"
+
+using namespace hipoteca;
+
+class PlatformTest : public QObject {
+  Q_OBJECT
+
+ private:
+  // A 3 x 4 grid whose cells read "c,r" padded on the left to 4.
+  static void Fill(StringGrid& grid) {
+    grid.setColCount(3);
+    grid.setRowCount(4);
+    for (int r = 0; r < 4; ++r)
+      for (int c = 0; c < 3; ++c) grid.Data().SetCell(c, r, "  " + std::to_string(c) + "," + std::to_string(r));
+    grid.Sync();
+  }
+
+ private slots:
+  // Row 0 and column 0 are headers that stay in view; the body is the rest.
+  void gridShowsHeadersApartFromTheBody() {
+    StringGrid grid;
+    Fill(grid);
+    QAbstractItemModel* model = grid.model();
+    QCOMPARE(model->rowCount(), 3);
+    QCOMPARE(model->columnCount(), 2);
+    QCOMPARE(model->data(model->index(0, 0)).toString(), QStringLiteral("1,1"));
+    QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("1,0"));
+    QCOMPARE(model->headerData(2, Qt::Vertical).toString(), QStringLiteral("0,3"));
+    QVERIFY(!grid.horizontalHeader()->isHidden());
+    QCOMPARE(grid.Cells(2, 3), QStringLiteral("  2,3"));
+    QVERIFY(!(model->flags(model->index(0, 0)) & Qt::ItemIsEditable));
+  }
+
+  // A row count of 1 turns row 0 into an ordinary row, and a larger count
+  // later does not bring the header row back.
+  void rowCountOfOneMakesRowZeroOrdinaryForGood() {
+    StringGrid grid;
+    Fill(grid);
+    GridUpdate(grid).Data().SetRowCount(1);
+    QAbstractItemModel* model = grid.model();
+    QVERIFY(grid.horizontalHeader()->isHidden());
+    QCOMPARE(model->rowCount(), 1);
+    QCOMPARE(model->data(model->index(0, 1)).toString(), QStringLiteral("2,0"));
+    QCOMPARE(model->headerData(0, Qt::Vertical).toString(), QStringLiteral("0,0"));
+
+    GridUpdate(grid).Data().SetRowCount(4);
+    QVERIFY(grid.horizontalHeader()->isHidden());
+    QCOMPARE(model->rowCount(), 4);
+    QCOMPARE(model->data(model->index(3, 0)).toString(), QStringLiteral("1,3"));
+  }
+
+  // The engine writes behind the view's back; the guard shows what it wrote
+  // also when it ends by an exception.
+  void gridUpdateShowsCellsWrittenBeforeAnError() {
+    StringGrid grid;
+    Fill(grid);
+    try {
+      GridUpdate update(grid);
+      update.Data().SetCell(1, 1, "nuevo");
+      update.Data().SetRowCount(3);
+      RaiseFloatError(FloatFault::kOverflow);
+    } catch (const FloatError&) {
+    }
+    QCOMPARE(grid.model()->rowCount(), 2);
+    QCOMPARE(grid.model()->data(grid.model()->index(0, 0)).toString(), QStringLiteral("nuevo"));
+  }
+
+  void copyGivesTheSelectedRangeAsTabSeparatedLines() {
+    StringGrid grid;
+    Fill(grid);
+    QAbstractItemModel* model = grid.model();
+    grid.selectionModel()->select(QItemSelection(model->index(1, 0), model->index(2, 1)),
+                                  QItemSelectionModel::Select);
+    QApplication::clipboard()->clear();
+    QTest::keySequence(&grid, QKeySequence::Copy);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("1,2\t2,2\n1,3\t2,3\n"));
+  }
+
+  // Only the visible rows are ever asked for; the last of a million rows is
+  // reached by scrolling like any other.
+  void millionRowsOpenAndScrollToTheEnd() {
+    StringGrid grid;
+    grid.setColCount(2);
+    grid.setDefaultRowHeight(14);
+    grid.resize(300, 200);
+    {
+      GridUpdate update(grid);
+      update.Data().SetRowCount(1000001);
+      update.Data().SetCell(1, 1000000, "   ultima");
+    }
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QCOMPARE(grid.model()->rowCount(), 1000000);
+    grid.verticalScrollBar()->setValue(grid.verticalScrollBar()->maximum());
+    const QModelIndex last = grid.model()->index(999999, 0);
+    QVERIFY(grid.visualRect(last).intersects(grid.viewport()->rect()));
+    QCOMPARE(grid.model()->data(last).toString(), QStringLiteral("ultima"));
+  }
+
+  void titleOfTheProgramFile_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("plain") << "/usr/bin/hipoteca" << "hipoteca";
+    QTest::newRow("upper case and extension") << "/x/HIPOTECA.EXE" << "Hipoteca";
+    QTest::newRow("cut at the first dot") << "Calc.v2.bin" << "Calc";
+    QTest::newRow("first kept as it is") << "hIPO" << "hipo";
+    QTest::newRow("accented") << "/opt/ÁRBOL" << "Árbol";
+  }
+  void titleOfTheProgramFile() {
+    QFETCH(QString, path);
+    QFETCH(QString, title);
+    QCOMPARE(ApplicationTitleOf(path), title);
+  }
+
+  void handlerErrorsEndInTheErrorBox_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("floating point") << 0 << "Floating point overflow.";
+    QTest::newRow("ends in a full stop already") << 1 << "Ya termina.";
+    QTest::newRow("ends in a blank") << 2 << "Algo ";
+    QTest::newRow("code page text") << 3 << "Años.";
+  }
+  void handlerErrorsEndInTheErrorBox() {
+    QFETCH(int, kind);
+    QFETCH(QString, text);
+    RecordedBoxes boxes;
+    bool finished = false;
+    RunHandler([&] {
+      switch (kind) {
+        case 0:
+          RaiseFloatError(FloatFault::kOverflow);
+        case 1:
+          throw std::runtime_error("Ya termina.");
+        case 2:
+          throw std::runtime_error("Algo ");
+        default:
+          throw std::runtime_error("A\xF1os");
+      }
+      finished = true;
+    });
+    QVERIFY(!finished);
+    QCOMPARE(boxes.boxes.size(), std::size_t{1});
+    QCOMPARE(boxes.boxes[0].text, text);
+    QCOMPARE(boxes.boxes[0].caption, ApplicationTitle());
+    QCOMPARE(boxes.boxes[0].icon, QMessageBox::Critical);
+  }
+
+  void saveDialogFilter_data() {
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("qt");
+    QTest::newRow("one entry") << "Archivos de Texto|*.txt" << "Archivos de Texto (*.txt)";
+    QTest::newRow("several") << "Textos|*.txt;*.asc|Todos|*.*" << "Textos (*.txt *.asc);;Todos (*.*)";
+  }
+  void saveDialogFilter() {
+    QFETCH(QString, filter);
+    QFETCH(QString, qt);
+    QCOMPARE(QtFilter(filter), qt);
+  }
+
+  void textsCrossTheEdgeAsCodePage1252() {
+    QCOMPARE(ToCp1252(QStringLiteral("Cuantía Ω")), std::string("Cuant\xED" "a ?"));
+    QCOMPARE(FromCp1252("A\xD1OS "), QStringLiteral("AÑOS "));
+  }
+};
+
+QTEST_MAIN(PlatformTest)
+#include "platform_test.moc"
