@@ -10,6 +10,8 @@
 #include "calc/numtext.h"
 #include "calc/tables.h"
 #include "platform/application.h"
+#include "platform/print_panel.h"
+#include "platform/printer.h"
 #include "platform/string_grid.h"
 #include "platform/text.h"
 #include "report/file_writer.h"
@@ -180,9 +182,13 @@ void TForm1::Configuracin1Click(QObject*) {
   Form2->activateWindow();
 }
 
-void TForm1::ImprimirLenguetaActiva1Click(QObject*) {}
+void TForm1::ImprimirLenguetaActiva1Click(QObject*) {
+  hipoteca::PrintPanel(hipoteca::Printer(), ActivePanel());
+}
 
-void TForm1::Configuracin2Click(QObject*) {}
+void TForm1::Configuracin2Click(QObject*) {
+  if (FontDialog1.Execute(this)) hipoteca::Printer().Canvas().Font = FontDialog1.Font;
+}
 
 void TForm1::Salir1Click(QObject*) { QCoreApplication::exit(0); }
 

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 
 #include "platform/dialogs.h"
+#include "platform/font_dialog.h"
 #include "report/panel.h"
 #include "ui_hipoteca.h"
 
@@ -38,6 +39,9 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   hipoteca::PanelSnapshot ActivePanel() const;
 
   hipoteca::SaveDialog* SaveDialog1;
+  // The printer font dialog; its font is the one the printer's canvas took
+  // at the last confirmed choice.
+  hipoteca::TFontDialog FontDialog1;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -3,6 +3,7 @@
 // with their places. The NoPrinter cases run with CUPS_SERVER pointing
 // nowhere instead.
 #include <QApplication>
+#include <QLineEdit>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPrinter>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -19,10 +21,12 @@
 #include "calc/cp1252.h"
 #include "cli/informe.h"
 #include "pdf_words.h"
+#include "platform/dialogs.h"
 #include "platform/font_dialog.h"
 #include "platform/print_panel.h"
 #include "platform/printer.h"
 #include "report/print_layout.h"
+#include "ui/hipoteca.h"
 
 namespace hipoteca {
 namespace {
@@ -115,23 +119,72 @@ void ExpectPdfShowsLayout(const std::vector<PdfPage>& pdf, const std::vector<Pri
 
 // One press of a panel on a fresh window, as hipoteca-informe makes it.
 struct Pressed {
-  explicit Pressed(int tab, std::array<std::string, 3> texts, bool months = false) : run(tab) {
+  explicit Pressed(int tab, std::array<std::string, 3> texts) : run(tab) {
     CliOptions options;
     options.tab_index = tab;
     options.texts = std::move(texts);
-    options.months = months;
     PressOnce(options, run);
   }
   PanelRun run;
 };
 
-class PrintThroughCups : public ::testing::Test {
+// The main window with its boxes caught, and the font dialog answered from
+// a list of answers.
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_box_ = SetMessageBoxFunction([this](const MessageBoxRequest& r) { boxes_.push_back(r); });
+    previous_dialog_ = SetFontDialogRunner([this](QWidget*, const QFont& initial) {
+      dialog_opened_with_.push_back(initial);
+      std::optional<QFont> answer;
+      if (!answers_.empty()) {
+        answer = answers_.front();
+        answers_.erase(answers_.begin());
+      }
+      return answer;
+    });
+  }
+  void TearDown() override {
+    SetMessageBoxFunction(previous_box_);
+    SetFontDialogRunner(previous_dialog_);
+    Printer().Canvas().Font = DefaultPrinterFont();
+  }
+
+  // Types the texts into the active panel's fields and presses its button.
+  void Calculate(int tab, const std::array<QString, 3>& texts) {
+    form_.TabControl1->SetTabIndex(tab);
+    form_.TabControl1Change(nullptr);
+    const std::array<std::array<QLineEdit*, 3>, 3> edits = {{{form_.Edit1, form_.Edit2, form_.Edit3},
+                                                             {form_.Edit4, form_.Edit5, form_.Edit6},
+                                                             {form_.Edit7, form_.Edit8, form_.Edit9}}};
+    for (std::size_t k = 0; k < 3; ++k) edits[tab][k]->setText(texts[k]);
+    (tab == 0 ? form_.Button1 : tab == 1 ? form_.Button3 : form_.Button5)->click();
+  }
+
+  std::vector<QString> BoxTexts() const {
+    std::vector<QString> texts;
+    for (const MessageBoxRequest& r : boxes_) texts.push_back(r.text);
+    return texts;
+  }
+
+  TForm1 form_;
+  std::vector<MessageBoxRequest> boxes_;
+  std::vector<std::optional<QFont>> answers_;  // nullopt: cancel
+  std::vector<QFont> dialog_opened_with_;
+
+ private:
+  MessageBoxFunction previous_box_;
+  FontDialogRunner previous_dialog_;
+};
+
+class PrintThroughCups : public WindowTest {
  protected:
   void SetUp() override {
     if (PdfFolder().empty()) GTEST_SKIP() << "run through with_cups.sh";
+    WindowTest::SetUp();
   }
   void TearDown() override {
-    Printer().Canvas().Font = DefaultPrinterFont();
+    WindowTest::TearDown();
     std::error_code ignored;
     for (const auto& pdf : made_) std::filesystem::remove(pdf, ignored);
   }
@@ -141,10 +194,11 @@ class PrintThroughCups : public ::testing::Test {
     return made_.emplace_back(WaitForNewPdf(before));
   }
 
-  // Prints the panel as the window does and reads the job's PDF.
-  std::filesystem::path Print(const PanelSnapshot& panel) {
+  // "Imprimir Lengüeta Activa." and the PDF of its job.
+  std::filesystem::path PrintActiveTab() {
     const auto before = PdfFiles();
-    PrintPanel(Printer(), panel);
+    form_.ImprimirLenguetaActiva1->trigger();
+    EXPECT_TRUE(boxes_.empty()) << BoxTexts().front().toStdString();
     EXPECT_FALSE(Printer().Printing());
     return Arrived(before);
   }
@@ -158,11 +212,9 @@ class PrintThroughCups : public ::testing::Test {
 };
 
 TEST_F(PrintThroughCups, PaymentPanelLandsWhereTheLayoutSays) {
-  Pressed p(kPaymentTab, {"100000", "5", "25"});
-  ASSERT_FALSE(p.run.message);
-  const auto pdf = Print(p.run.snapshot);
-  const auto words = ReadPdfWords(pdf);
-  ExpectPdfShowsLayout(words, Layout(p.run.snapshot));
+  Calculate(kPaymentTab, {"100000", "5", "25"});
+  const auto words = ReadPdfWords(PrintActiveTab());
+  ExpectPdfShowsLayout(words, Layout(form_.ActivePanel()));
   ASSERT_EQ(words.size(), 1u);
   EXPECT_EQ(words[0].front().text, "COMPARACIONES");
 }
@@ -171,11 +223,12 @@ TEST_F(PrintThroughCups, PaymentPanelLandsWhereTheLayoutSays) {
 // document ends with an empty third page. The summary stands on line 7 as one
 // line, its CR LF shown as blanks.
 TEST_F(PrintThroughCups, ScheduleByMonthsPagesAndKeepsTheSummaryOnOneLine) {
-  Pressed p(kScheduleTab, {"100000", "5", "110"}, /*months=*/true);
-  ASSERT_FALSE(p.run.message);
-  ASSERT_EQ(p.run.grid.RowCount(), 111);
-  const auto words = ReadPdfWords(Print(p.run.snapshot));
-  const auto layout = Layout(p.run.snapshot);
+  form_.RadioButton2->setChecked(true);
+  Calculate(kScheduleTab, {"100000", "5", "110"});
+  ASSERT_TRUE(boxes_.empty());
+  ASSERT_EQ(form_.ActivePanel().grid->RowCount(), 111);
+  const auto words = ReadPdfWords(PrintActiveTab());
+  const auto layout = Layout(form_.ActivePanel());
   ASSERT_EQ(layout.size(), 3u);
   ExpectPdfShowsLayout(words, layout);
   ASSERT_EQ(words.size(), 3u);
@@ -189,37 +242,41 @@ TEST_F(PrintThroughCups, ScheduleByMonthsPagesAndKeepsTheSummaryOnOneLine) {
     if (std::abs(w.y_min - recibo->y_min) < 0.5) line7.push_back(w.text);
   EXPECT_EQ(line7.size(), 10u) << "Recibo Mensual: x Total a Pagar: y Total Intereses: z";
   EXPECT_NE(std::find(line7.begin(), line7.end(), "Intereses:"), line7.end());
+  EXPECT_TRUE(std::any_of(words[0].begin(), words[0].end(),
+                          [](const PdfWord& w) { return w.text == "Meses"; }));
 }
 
-// A chosen font serves the print: its size and weight set every word's
-// width, and the PDF embeds the bold face.
-TEST_F(PrintThroughCups, CompoundPanelInTheChosenFont) {
+// A confirmed font serves every later print, a cancelled dialog changes
+// nothing, and the dialog opens with the last confirmed choice. Its size and
+// weight set every word's width, and the PDF embeds the bold face.
+TEST_F(PrintThroughCups, FontChosenInTheDialogServesLaterPrints) {
   QFont chosen(QStringLiteral("DejaVu Sans"));
   chosen.setPointSize(12);
   chosen.setBold(true);
-  Printer().Canvas().Font = chosen;
-  Pressed p(kCompoundTab, {"1000", "3", "10"});
-  ASSERT_FALSE(p.run.message);
-  const auto pdf = Print(p.run.snapshot);
-  const auto words = ReadPdfWords(pdf);
-  ExpectPdfShowsLayout(words, Layout(p.run.snapshot));
+  answers_ = {chosen, std::nullopt};
+  form_.Configuracin2->trigger();
+  form_.Configuracin2->trigger();
+  ASSERT_TRUE(boxes_.empty());
+  ASSERT_EQ(dialog_opened_with_.size(), 2u);
+  EXPECT_EQ(dialog_opened_with_[0], DefaultPrinterFont());
+  EXPECT_EQ(dialog_opened_with_[1], chosen);
+  EXPECT_EQ(Printer().Canvas().Font, chosen);
+
+  Calculate(kCompoundTab, {"1000", "3", "10"});
+  const auto pdf = PrintActiveTab();
+  ExpectPdfShowsLayout(ReadPdfWords(pdf), Layout(form_.ActivePanel()));
   const auto fonts = PdfFontNames(pdf);
   ASSERT_EQ(fonts.size(), 1u);
   EXPECT_NE(fonts[0].find("Bold"), std::string::npos) << fonts[0];
 }
 
-// A second print while a job is open fails at its begin, and the open job
-// goes on undisturbed to the end.
+// A print while a job is open fails at its begin with the error box, and the
+// open job goes on undisturbed to the end.
 TEST_F(PrintThroughCups, PrintWhileAJobIsOpenIsPrintingInProgress) {
-  Pressed p(kCompoundTab, {"", "", ""});
   const auto before = PdfFiles();
   Printer().BeginDoc();
-  try {
-    PrintPanel(Printer(), p.run.snapshot);
-    ADD_FAILURE() << "no error";
-  } catch (const EPrinter& e) {
-    EXPECT_STREQ(e.what(), "Printing in progress");
-  }
+  form_.ImprimirLenguetaActiva1->trigger();
+  EXPECT_EQ(BoxTexts(), std::vector<QString>{QStringLiteral("Printing in progress.")});
   ASSERT_TRUE(Printer().Printing());
   Printer().Canvas().TextOut(0, 0, "primero");
   Printer().EndDoc();
@@ -229,38 +286,32 @@ TEST_F(PrintThroughCups, PrintWhileAJobIsOpenIsPrintingInProgress) {
   EXPECT_EQ(words[0][0].text, "primero");
 }
 
-// With no printer the print command and the font command both fail with the
-// same message, every time, and nothing reaches the font dialog.
-TEST(NoPrinter, PrintAndFontCommandsReportNoDefaultPrinter) {
-  Pressed p(kPaymentTab, {"100000", "5", "25"});
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    SCOPED_TRACE(attempt);
-    try {
-      PrintPanel(Printer(), p.run.snapshot);
-      ADD_FAILURE() << "no error";
-    } catch (const EPrinter& e) {
-      EXPECT_STREQ(e.what(), "There is no default printer currently selected");
-    }
-    EXPECT_FALSE(Printer().Printing());
-  }
+// With no printer the print command and the font command both end in the
+// error box, every time; the font dialog never opens and the program goes on.
+class NoPrinter : public WindowTest {};
 
-  bool asked = false;
-  const FontDialogRunner previous = SetFontDialogRunner([&](QWidget*, const QFont&) {
-    asked = true;
-    return std::optional<QFont>(QFont(QStringLiteral("DejaVu Serif"), 20));
-  });
-  TFontDialog dialog;
-  const QFont before = dialog.Font;
+TEST_F(NoPrinter, PrintAndFontCommandsShowNoDefaultPrinter) {
+  Calculate(kPaymentTab, {"100000", "5", "25"});
+  answers_ = {QFont(QStringLiteral("DejaVu Serif"), 20)};
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    form_.ImprimirLenguetaActiva1->trigger();
+    form_.Configuracin2->trigger();
+  }
+  const QString box = QStringLiteral("There is no default printer currently selected.");
+  EXPECT_EQ(BoxTexts(), (std::vector<QString>{box, box, box, box}));
+  for (const MessageBoxRequest& r : boxes_) EXPECT_EQ(r.icon, QMessageBox::Critical);
+  EXPECT_TRUE(dialog_opened_with_.empty());
+  EXPECT_EQ(form_.FontDialog1.Font, DefaultPrinterFont());
+  EXPECT_EQ(Printer().Canvas().Font, DefaultPrinterFont());
+  EXPECT_FALSE(Printer().Printing());
+
+  // The layer itself raises the printer error with the bare message.
   try {
-    dialog.Execute(nullptr);
+    PrintPanel(Printer(), form_.ActivePanel());
     ADD_FAILURE() << "no error";
   } catch (const EPrinter& e) {
     EXPECT_STREQ(e.what(), "There is no default printer currently selected");
   }
-  SetFontDialogRunner(previous);
-  EXPECT_FALSE(asked);
-  EXPECT_EQ(dialog.Font, before);
-  EXPECT_EQ(Printer().Canvas().Font, DefaultPrinterFont());
 }
 
 }  // namespace
