@@ -7,6 +7,7 @@
 #include "calc/messages.h"
 #include "calc/numtext.h"
 #include "calc/tables.h"
+#include "report/file_writer.h"
 #include "report/text_report.h"
 
 namespace hipoteca {
@@ -88,6 +89,20 @@ int RunInforme(const std::vector<std::string>& args, std::FILE* out, std::FILE* 
   PressOnce(options, run);
   if (run.message) PrintLine(err, Cp1252ToUtf8(*run.message));
 
+  if (options.output_path) {
+    // The window's "Generar Fichero": the same file writer, and a failure
+    // told as its error box tells it.
+    try {
+      FileWriter file(*options.output_path);
+      WriteTextReport(run.snapshot, ParseInteger(Utf8ToCp1252(options.width_text)).value,
+                      Utf8ToCp1252(options.separator_text), file);
+      file.Close();
+    } catch (const FileError& error) {
+      PrintLine(err, Cp1252ToUtf8(ErrorBoxText(error.what())));
+      return 1;
+    }
+    return run.message ? 1 : 0;
+  }
   FileSink sink(out);
   WriteTextReport(run.snapshot, ParseInteger(Utf8ToCp1252(options.width_text)).value,
                   Utf8ToCp1252(options.separator_text), sink);

@@ -21,6 +21,8 @@ const char* UsageText() {
          "  --decimales        (amortizacion) muestra dos decimales\n"
          "  --ancho TEXTO      tamaño de las columnas (\"15\" si no se da)\n"
          "  --separador TEXTO  separador entre columnas (vacío si no se da)\n"
+         "  -o FICHERO         escribe el informe en FICHERO (lo crea o lo vacía)\n"
+         "                     en lugar de la salida estándar\n"
          "  --                 lo que sigue son textos, aunque empiecen por \"-\"\n"
          "  --help             muestra esta ayuda\n"
          "\n"
@@ -60,6 +62,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (arg == "--ancho" || arg == "--separador") {
       if (i + 1 == args.size()) return UsageError{arg + " necesita un texto"};
       (arg == "--ancho" ? options.width_text : options.separator_text) = args[++i];
+    } else if (arg == "-o") {
+      if (i + 1 == args.size()) return UsageError{"-o necesita un fichero"};
+      options.output_path = args[++i];
     } else {
       texts.push_back(arg);
     }

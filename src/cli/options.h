@@ -1,7 +1,7 @@
 // The command line of hipoteca-informe.
 //
 //   hipoteca-informe PANEL TEXT1 TEXT2 TEXT3 [--meses] [--decimales]
-//                    [--ancho TEXT] [--separador TEXT]
+//                    [--ancho TEXT] [--separador TEXT] [-o FILE]
 //
 // Only the exact option words are options; every other argument is one of
 // the three entry texts, also when it is empty or starts with "-". After
@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -22,6 +23,7 @@ struct CliOptions {
   bool decimals = false;             // --decimales
   std::string width_text = "15";     // --ancho, the settings window's default
   std::string separator_text;        // --separador
+  std::optional<std::string> output_path;  // -o: the report file instead of stdout
 };
 
 struct HelpRequest {};
