@@ -40,6 +40,9 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
   QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
                              {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
                               QStringLiteral("Arial"), QStringLiteral("Helvetica")});
+  // Window captions stand as the forms give them, without the program's
+  // name appended by the window system.
+  setApplicationDisplayName(QString(""));
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {
