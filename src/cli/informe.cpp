@@ -72,7 +72,8 @@ std::string ReportBytes(const CliOptions& options, const PanelRun& run) {
                            Utf8ToCp1252(options.separator_text));
 }
 
-int RunInforme(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
+int RunInforme(const std::vector<std::string>& args, std::FILE* out, std::FILE* err,
+               const PanelPrinter& print) {
   const ParsedCommandLine parsed = ParseCommandLine(args);
   if (std::holds_alternative<HelpRequest>(parsed)) {
     std::fputs(UsageText(), out);
@@ -85,9 +86,23 @@ int RunInforme(const std::vector<std::string>& args, std::FILE* out, std::FILE* 
   }
   const CliOptions& options = std::get<CliOptions>(parsed);
 
+  if (options.print && !print) {
+    PrintLine(err, "hipoteca-informe: esta versi\xC3\xB3n no sabe imprimir (se compil\xC3\xB3 sin Qt)");
+    return 1;
+  }
+
   PanelRun run(options.tab_index);
   PressOnce(options, run);
   if (run.message) PrintLine(err, Cp1252ToUtf8(*run.message));
+
+  if (options.print) {
+    // The panel as it stands after the press, as the window would print it.
+    if (const std::optional<std::string> failure = print(run.snapshot)) {
+      PrintLine(err, Cp1252ToUtf8(*failure));
+      return 1;
+    }
+    return run.message ? 1 : 0;
+  }
 
   if (options.output_path) {
     // The window's "Generar Fichero": the same file writer, and a failure

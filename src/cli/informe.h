@@ -2,6 +2,7 @@
 // and the report that "Generar Fichero" would write for it.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -31,9 +32,16 @@ void PressOnce(const CliOptions& options, PanelRun& run);
 // of the options.
 std::string ReportBytes(const CliOptions& options, const PanelRun& run);
 
+// Prints a panel on the default printer as "Imprimir Lengüeta Activa." does;
+// on failure, the error box's text (code page 1252).
+using PanelPrinter = std::function<std::optional<std::string>(const PanelSnapshot&)>;
+
 // The whole command: arguments without the program name; the report goes to
 // `out`, messages and usage to `err` (UTF-8, one line each). Returns the exit
-// status: 0 without a message, 1 with one, 2 for a usage error.
-int RunInforme(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);
+// status: 0 without a message, 1 with one, 2 for a usage error. With
+// --imprimir the panel goes to `print` instead of a report; a program built
+// without a printer passes none and refuses the option.
+int RunInforme(const std::vector<std::string>& args, std::FILE* out, std::FILE* err,
+               const PanelPrinter& print = {});
 
 }  // namespace hipoteca

@@ -4,8 +4,15 @@
 #include <vector>
 
 #include "cli/informe.h"
+#ifdef HIPOTECA_CLI_PRINTS
+#include "cli/printing.h"
+#endif
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+#ifdef HIPOTECA_CLI_PRINTS
+  return hipoteca::RunInforme(args, stdout, stderr, hipoteca::PrintOnDefaultPrinter);
+#else
   return hipoteca::RunInforme(args, stdout, stderr);
+#endif
 }

@@ -23,6 +23,8 @@ const char* UsageText() {
          "  --separador TEXTO  separador entre columnas (vacío si no se da)\n"
          "  -o FICHERO         escribe el informe en FICHERO (lo crea o lo vacía)\n"
          "                     en lugar de la salida estándar\n"
+         "  --imprimir         imprime el panel en la impresora predeterminada, como\n"
+         "                     \"Imprimir Lengüeta Activa.\", en lugar del informe\n"
          "  --                 lo que sigue son textos, aunque empiecen por \"-\"\n"
          "  --help             muestra esta ayuda\n"
          "\n"
@@ -62,6 +64,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (arg == "--ancho" || arg == "--separador") {
       if (i + 1 == args.size()) return UsageError{arg + " necesita un texto"};
       (arg == "--ancho" ? options.width_text : options.separator_text) = args[++i];
+    } else if (arg == "--imprimir") {
+      options.print = true;
     } else if (arg == "-o") {
       if (i + 1 == args.size()) return UsageError{"-o necesita un fichero"};
       options.output_path = args[++i];
@@ -72,6 +76,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
   if (texts.size() != 3) {
     return UsageError{"se esperan tres textos tras el panel y se dieron " + std::to_string(texts.size())};
   }
+  if (options.print && options.output_path) return UsageError{"--imprimir y -o no van juntos"};
   for (std::size_t k = 0; k < 3; ++k) options.texts[k] = texts[k];
   return options;
 }

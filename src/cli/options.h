@@ -24,6 +24,7 @@ struct CliOptions {
   std::string width_text = "15";     // --ancho, the settings window's default
   std::string separator_text;        // --separador
   std::optional<std::string> output_path;  // -o: the report file instead of stdout
+  bool print = false;                // --imprimir: the default printer instead of a report
 };
 
 struct HelpRequest {};

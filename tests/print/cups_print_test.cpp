@@ -117,17 +117,6 @@ void ExpectPdfShowsLayout(const std::vector<PdfPage>& pdf, const std::vector<Pri
   }
 }
 
-// One press of a panel on a fresh window, as hipoteca-informe makes it.
-struct Pressed {
-  explicit Pressed(int tab, std::array<std::string, 3> texts) : run(tab) {
-    CliOptions options;
-    options.tab_index = tab;
-    options.texts = std::move(texts);
-    PressOnce(options, run);
-  }
-  PanelRun run;
-};
-
 // The main window with its boxes caught, and the font dialog answered from
 // a list of answers.
 class WindowTest : public ::testing::Test {
@@ -270,6 +259,25 @@ TEST_F(PrintThroughCups, FontChosenInTheDialogServesLaterPrints) {
   EXPECT_NE(fonts[0].find("Bold"), std::string::npos) << fonts[0];
 }
 
+// hipoteca-informe --imprimir prints the panel of one press as the window
+// would: the same layer and the same layout, in its own process.
+TEST_F(PrintThroughCups, CommandPrintsThePanelAsTheWindowDoes) {
+  const auto before = PdfFiles();
+  const CommandResult r = RunShell(std::string(HIPOTECA_INFORME) +
+                                   " amortizacion 100000 5.5 1 --decimales --imprimir 2>&1");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "");
+  const auto words = ReadPdfWords(Arrived(before));
+
+  PanelRun run(kScheduleTab);
+  CliOptions options;
+  options.tab_index = kScheduleTab;
+  options.texts = {"100000", "5.5", "1"};
+  options.decimals = true;
+  PressOnce(options, run);
+  ExpectPdfShowsLayout(words, Layout(run.snapshot));
+}
+
 // A print while a job is open fails at its begin with the error box, and the
 // open job goes on undisturbed to the end.
 TEST_F(PrintThroughCups, PrintWhileAJobIsOpenIsPrintingInProgress) {
@@ -304,6 +312,11 @@ TEST_F(NoPrinter, PrintAndFontCommandsShowNoDefaultPrinter) {
   EXPECT_EQ(form_.FontDialog1.Font, DefaultPrinterFont());
   EXPECT_EQ(Printer().Canvas().Font, DefaultPrinterFont());
   EXPECT_FALSE(Printer().Printing());
+
+  // The command tells it as the error box does, and prints nothing.
+  const CommandResult r = RunShell(std::string(HIPOTECA_INFORME) + " pago 100000 5 25 --imprimir 2>&1");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "There is no default printer currently selected.\n");
 
   // The layer itself raises the printer error with the bare message.
   try {

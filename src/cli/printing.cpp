@@ -1,0 +1,38 @@
+#include "cli/printing.h"
+
+#include <QGuiApplication>
+#include <cstdio>
+#include <exception>
+
+#include "calc/messages.h"
+#include "platform/print_panel.h"
+#include "platform/printer.h"
+
+namespace hipoteca {
+namespace {
+
+// Qt's notes about the session (no runtime folder, no screen) are not the
+// command's business: standard error carries only the command's own lines.
+void QuietQtNotes(QtMsgType type, const QMessageLogContext&, const QString& text) {
+  if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(text));
+}
+
+}  // namespace
+
+std::optional<std::string> PrintOnDefaultPrinter(const PanelSnapshot& panel) {
+  // A command needs no screen: fonts and the printer work without one.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  qInstallMessageHandler(QuietQtNotes);
+  static char name[] = "hipoteca-informe";
+  static char* argv[] = {name, nullptr};
+  int argc = 1;
+  QGuiApplication app(argc, argv);
+  try {
+    PrintPanel(Printer(), panel);
+  } catch (const std::exception& error) {
+    return ErrorBoxText(error.what());
+  }
+  return std::nullopt;
+}
+
+}  // namespace hipoteca

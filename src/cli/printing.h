@@ -1,0 +1,17 @@
+// hipoteca-informe --imprimir: the panel on the default printer, printed as
+// the window's "Imprimir Lengüeta Activa." prints it. Built only with Qt.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "report/panel.h"
+
+namespace hipoteca {
+
+// Starts Qt for the time of the job (on the offscreen platform unless
+// QT_QPA_PLATFORM names another) and prints one job. On failure, the text the
+// error box would show, in code page 1252.
+std::optional<std::string> PrintOnDefaultPrinter(const PanelSnapshot& panel);
+
+}  // namespace hipoteca

@@ -1,0 +1,99 @@
+// hipoteca-informe --imprimir with the printer replaced: what reaches the
+// printer, and how its failures are told.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/informe.h"
+
+namespace hipoteca {
+namespace {
+
+struct Result {
+  int status;
+  std::string out;
+  std::string err;
+  std::vector<PanelSnapshot> printed;  // grids not kept: they die with the run
+  std::vector<std::string> first_cells;
+};
+
+Result Imprimir(const std::vector<std::string>& args, std::optional<std::string> failure = {},
+                bool with_printer = true) {
+  Result r{};
+  char* out_buf = nullptr;
+  char* err_buf = nullptr;
+  std::size_t out_len = 0, err_len = 0;
+  std::FILE* out = open_memstream(&out_buf, &out_len);
+  std::FILE* err = open_memstream(&err_buf, &err_len);
+  PanelPrinter print;
+  if (with_printer) {
+    print = [&](const PanelSnapshot& panel) {
+      r.printed.push_back(panel);
+      r.first_cells.push_back(panel.grid->Cell(1, 1));
+      return failure;
+    };
+  }
+  r.status = RunInforme(args, out, err, print);
+  std::fclose(out);
+  std::fclose(err);
+  r.out.assign(out_buf, out_len);
+  r.err.assign(err_buf, err_len);
+  std::free(out_buf);
+  std::free(err_buf);
+  return r;
+}
+
+TEST(Imprimir, PrintsThePressedPanelInsteadOfTheReport) {
+  const Result r = Imprimir({"amortizacion", "--imprimir", "100000", "5", "300", "--meses"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "");
+  ASSERT_EQ(r.printed.size(), 1u);
+  const PanelSnapshot& panel = r.printed[0];
+  EXPECT_EQ(panel.tab_index, kScheduleTab);
+  EXPECT_EQ(panel.captions[2], "Meses de Amortizaci\xF3n:");
+  EXPECT_EQ(panel.entries[2], "300");
+  EXPECT_EQ(panel.summary.rfind("Recibo Mensual: ", 0), 0u);
+  EXPECT_NE(r.first_cells[0], "");
+}
+
+// A refused press still prints the panel as it stands, as the window would,
+// and the message makes the status 1.
+TEST(Imprimir, MissingDataIsToldAndThePanelStillPrinted) {
+  const Result r = Imprimir({"compuesto", "", "3", "10", "--imprimir"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "Faltan datos por Introducir.\n");
+  ASSERT_EQ(r.printed.size(), 1u);
+  EXPECT_EQ(r.printed[0].entries[0], "");
+}
+
+TEST(Imprimir, PrinterFailureIsToldLikeTheErrorBox) {
+  const Result r = Imprimir({"pago", "100000", "5", "25", "--imprimir"},
+                            "There is no default printer currently selected.");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "There is no default printer currently selected.\n");
+}
+
+TEST(Imprimir, RefusedWithoutAPrinterOrWithAFile) {
+  const Result none = Imprimir({"pago", "1", "2", "3", "--imprimir"}, {}, /*with_printer=*/false);
+  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(none.out, "");
+  EXPECT_NE(none.err.find("no sabe imprimir"), std::string::npos);
+
+  const Result both = Imprimir({"pago", "1", "2", "3", "--imprimir", "-o", "informe.txt"});
+  EXPECT_EQ(both.status, 2);
+  EXPECT_TRUE(both.printed.empty());
+
+  // After "--" it is a text like any other, and the report is written.
+  const Result text = Imprimir({"pago", "1", "2", "--", "--imprimir"});
+  EXPECT_TRUE(text.printed.empty());
+  EXPECT_NE(text.out.find("--imprimir"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace hipoteca
