@@ -34,12 +34,14 @@ void ReportCurrentException() noexcept {
   }
 }
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
-  // The forms are designed for "MS Sans Serif" 8 points; fonts of the same
-  // metrics keep every caption inside its designed place.
+void InstallFontSubstitutes() {
   QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
                              {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
                               QStringLiteral("Arial"), QStringLiteral("Helvetica")});
+}
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+  InstallFontSubstitutes();
   // Window captions stand as the forms give them, without the program's
   // name appended by the window system.
   setApplicationDisplayName(QString(""));

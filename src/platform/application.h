@@ -32,6 +32,12 @@ void RunHandler(Handler&& handler) noexcept {
   }
 }
 
+// The forms and the printer ask for "MS Sans Serif", which Linux desktops
+// lack; fonts of its metrics (Liberation Sans, Arimo, Arial, Helvetica) stand
+// in, so every caption keeps inside its designed place. Without any of them
+// fontconfig's default sans serif is used. The Application does this itself.
+void InstallFontSubstitutes();
+
 // The application object. Any exception that escapes an event despite
 // RunHandler is shown in the error box here, and the program goes on.
 class Application : public QApplication {
