@@ -2,6 +2,9 @@
 
 #include <QFileInfo>
 #include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <stdexcept>
 
 #include "platform/dialogs.h"
@@ -42,6 +45,13 @@ void InstallFontSubstitutes() {
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
   InstallFontSubstitutes();
+  // The program speaks Spanish whatever the desktop's language: Qt's own
+  // texts (the buttons of the boxes, the save dialog) too, where the system
+  // has their translation.
+  auto* qt_texts = new QTranslator(this);
+  if (qt_texts->load(QLocale(QLocale::Spanish, QLocale::Spain), QStringLiteral("qtbase"),
+                     QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    installTranslator(qt_texts);
   // Window captions stand as the forms give them, without the program's
   // name appended by the window system.
   setApplicationDisplayName(QString(""));
