@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QMainWindow>
 #include <QStringList>
 #include <string>
 
@@ -12,15 +13,23 @@
 namespace hipoteca {
 namespace {
 
+// Boxes and dialogs stand over the active window, or over the main window
+// when none is active yet.
+QWidget* OwnerWindow() {
+  if (QWidget* active = QApplication::activeWindow()) return active;
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (window->isVisible() && qobject_cast<QMainWindow*>(window) != nullptr) return window;
+  return nullptr;
+}
+
 void ShowRealBox(const MessageBoxRequest& request) {
-  QMessageBox box(request.icon, request.caption, request.text, QMessageBox::Ok,
-                  QApplication::activeWindow());
+  QMessageBox box(request.icon, request.caption, request.text, QMessageBox::Ok, OwnerWindow());
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
 }
 
 std::optional<QString> RunRealSaveDialog(const SaveDialogRequest& request) {
-  QFileDialog dialog(QApplication::activeWindow());
+  QFileDialog dialog(OwnerWindow());
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
