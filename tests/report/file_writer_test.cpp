@@ -179,6 +179,11 @@ TEST(FileWriter, PartOfTheReportStaysAfterAWriteFailure) {
 }
 
 TEST(FileWriter, TooManyOpenFiles) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizers' runtime needs a pipe to check memory; with no descriptor
+  // left it reports faults of its own.
+  GTEST_SKIP() << "no descriptors to spare for the sanitizer runtime";
+#endif
   TempDir dir;
   rlimit old_limit{};
   ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &old_limit), 0);
