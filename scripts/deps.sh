@@ -5,12 +5,12 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev fonts-liberation2 qt6-translations-l10n
   xvfb xauth fonts-dejavu-core
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
 )
 if [ "${1:-}" = "--run" ]; then
-  packages=(build-essential cmake qt6-base-dev libgl-dev fonts-dejavu-core)
+  packages=(build-essential cmake qt6-base-dev libgl-dev fonts-dejavu-core fonts-liberation2 qt6-translations-l10n)
 fi
 missing=()
 for p in "${packages[@]}"; do

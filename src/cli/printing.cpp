@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "calc/messages.h"
+#include "platform/application.h"
 #include "platform/print_panel.h"
 #include "platform/printer.h"
 
@@ -27,6 +28,7 @@ std::optional<std::string> PrintOnDefaultPrinter(const PanelSnapshot& panel) {
   static char* argv[] = {name, nullptr};
   int argc = 1;
   QGuiApplication app(argc, argv);
+  InstallFontSubstitutes();  // the same stand-in for "MS Sans Serif" as the window
   try {
     PrintPanel(Printer(), panel);
   } catch (const std::exception& error) {
