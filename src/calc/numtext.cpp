@@ -31,16 +31,30 @@ std::string PadLeft(std::string text, int width) {
 
 int Position(std::size_t index) { return static_cast<int>(std::min<std::size_t>(index + 1, 0x7fffffff)); }
 
+// Both parses start alike: blanks (code 32 only, a tab does not fit) and an
+// optional "-" or "+"; i ends past both.
+struct Start {
+  std::size_t i = 0;
+  bool negative = false;
+  bool signed_ = false;
+};
+Start ReadStart(std::string_view text) {
+  Start start;
+  while (start.i < text.size() && text[start.i] == ' ') ++start.i;
+  if (start.i < text.size() && (text[start.i] == '-' || text[start.i] == '+')) {
+    start.negative = text[start.i] == '-';
+    start.signed_ = true;
+    ++start.i;
+  }
+  return start;
+}
+
 }  // namespace
 
 ParsedInteger ParseInteger(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
-    negative = text[i] == '-';
-    ++i;
-  } else if (i < text.size() && text[i] == '$') {
+  auto [i, negative, signed_] = ReadStart(text);
+  // Hexadecimal only without a sign: after one, "$" does not fit.
+  if (!signed_ && i < text.size() && text[i] == '$') {
     ++i;
     if (i == text.size()) return {0, Position(i)};
     std::uint32_t acc = 0;
@@ -67,13 +81,7 @@ ParsedInteger ParseInteger(std::string_view text) {
 }
 
 ParsedReal ParseReal(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
-    negative = text[i] == '-';
-    ++i;
-  }
+  auto [i, negative, signed_] = ReadStart(text);
   if (i == text.size()) return {0, Position(i)};
 
   // M is exact in quadruple up to 34 digits; up to 19 digits it is the same

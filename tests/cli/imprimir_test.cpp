@@ -8,27 +8,19 @@
 #include <string>
 #include <vector>
 
-#include "cli/informe.h"
+#include "captured_run.h"
 
 namespace hipoteca {
 namespace {
 
-struct Result {
-  int status;
-  std::string out;
-  std::string err;
+struct Result : CapturedRun {
   std::vector<PanelSnapshot> printed;  // grids not kept: they die with the run
   std::vector<std::string> first_cells;
 };
 
 Result Imprimir(const std::vector<std::string>& args, std::optional<std::string> failure = {},
                 bool with_printer = true) {
-  Result r{};
-  char* out_buf = nullptr;
-  char* err_buf = nullptr;
-  std::size_t out_len = 0, err_len = 0;
-  std::FILE* out = open_memstream(&out_buf, &out_len);
-  std::FILE* err = open_memstream(&err_buf, &err_len);
+  Result r;
   PanelPrinter print;
   if (with_printer) {
     print = [&](const PanelSnapshot& panel) {
@@ -37,13 +29,7 @@ Result Imprimir(const std::vector<std::string>& args, std::optional<std::string>
       return failure;
     };
   }
-  r.status = RunInforme(args, out, err, print);
-  std::fclose(out);
-  std::fclose(err);
-  r.out.assign(out_buf, out_len);
-  r.err.assign(err_buf, err_len);
-  std::free(out_buf);
-  std::free(err_buf);
+  static_cast<CapturedRun&>(r) = RunCaptured(args, print);
   return r;
 }
 

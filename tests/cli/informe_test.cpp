@@ -7,32 +7,14 @@
 #include <cstdlib>
 
 #include "calc/cp1252.h"
+#include "captured_run.h"
 
 namespace hipoteca {
 namespace {
 
-struct Result {
-  int status;
-  std::string out;
-  std::string err;
-};
+using Result = CapturedRun;
 
-Result Informe(std::vector<std::string> args) {
-  char* out_buf = nullptr;
-  char* err_buf = nullptr;
-  std::size_t out_len = 0, err_len = 0;
-  std::FILE* out = open_memstream(&out_buf, &out_len);
-  std::FILE* err = open_memstream(&err_buf, &err_len);
-  Result r;
-  r.status = RunInforme(args, out, err);
-  std::fclose(out);
-  std::fclose(err);
-  r.out.assign(out_buf, out_len);
-  r.err.assign(err_buf, err_len);
-  std::free(out_buf);
-  std::free(err_buf);
-  return r;
-}
+Result Informe(const std::vector<std::string>& args) { return RunCaptured(args); }
 
 std::string Line(const std::string& report, int n) {  // 1-based, without CR LF
   std::size_t start = 0;
