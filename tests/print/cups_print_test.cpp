@@ -21,6 +21,7 @@
 #include "calc/cp1252.h"
 #include "cli/informe.h"
 #include "pdf_words.h"
+#include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/font_dialog.h"
 #include "platform/print_panel.h"
@@ -332,6 +333,8 @@ TEST_F(NoPrinter, PrintAndFontCommandsShowNoDefaultPrinter) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  // The fonts the window and the command print with.
+  hipoteca::InstallFontSubstitutes();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
