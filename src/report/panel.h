@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "calc/grid.h"
 
@@ -19,6 +20,17 @@ struct PanelSnapshot {
   std::string summary;                  // Label11 (schedule panel only)
   const Grid* grid = nullptr;           // the panel's grid; unused for other tabs
 };
+
+// The fixed texts of a panel's reports: the file's title, the printed title
+// (the first panel's is in capitals on paper) and the table's caption.
+struct ReportTexts {
+  std::string_view file_title;
+  std::string_view printed_title;
+  std::string_view table_caption;
+};
+
+// Null for a tab index that names no panel.
+const ReportTexts* ReportTextsOf(int tab_index);
 
 // The designed captions of a panel's three entry labels; on the schedule
 // panel the third follows the chosen term unit.

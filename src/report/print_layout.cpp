@@ -7,29 +7,23 @@ namespace {
 
 constexpr int kLinesPerPage = 60;
 
+// Where a panel's texts stand on the page.
 struct PanelLines {
-  std::string_view title;       // line 1
-  std::string_view separator;   // between caption and entry, lines 3 to 5
-  std::string_view heading;     // the table heading
-  int heading_line;             // where the heading stands
-  int first_grid_line;          // line of grid row 0
-  bool paged;                   // whether the grid breaks into pages
+  std::string_view separator;  // between caption and entry, lines 3 to 5
+  int heading_line;            // where the table's caption stands
+  int first_grid_line;         // line of grid row 0
+  bool paged;                  // whether the grid breaks into pages
 };
 
 PanelLines LinesOf(int tab_index) {
   switch (tab_index) {
     case kPaymentTab:
-      return {"COMPARACIONES DEL PAGO DE HIPOTECAS.", "  ",
-              "Tabla de Mensualidades en funci\xF3n del Capital y el Inter\xE9s:", 7, 9, false};
+      return {"  ", 7, 9, false};
     case kScheduleTab:
-      return {"AMORTIZACION DE HIPOTECAS.", " ", "Tabla de Mensualidades:", 9, 10, true};
+      return {" ", 9, 10, true};
     default:
-      return {"CALCULO DE INTERESES COMPUESTOS.", " ", "Intereses compuestos anuales:", 7, 9, true};
+      return {" ", 7, 9, true};
   }
-}
-
-bool IsKnownTab(int tab_index) {
-  return tab_index == kPaymentTab || tab_index == kScheduleTab || tab_index == kCompoundTab;
 }
 
 // Every quotient here is no larger in magnitude than the page side it
@@ -56,7 +50,8 @@ PageMeasures MeasurePage(std::int32_t width, std::int32_t height, int tab_index,
 std::vector<PrintedPage> LayOutPrintedReport(std::int32_t width, std::int32_t height,
                                              const PanelSnapshot& panel) {
   std::vector<PrintedPage> pages(1);
-  if (!IsKnownTab(panel.tab_index)) return pages;
+  const ReportTexts* texts = ReportTextsOf(panel.tab_index);
+  if (texts == nullptr) return pages;
 
   const PanelLines lines = LinesOf(panel.tab_index);
   const Grid* grid = panel.grid;
@@ -68,7 +63,7 @@ std::vector<PrintedPage> LayOutPrintedReport(std::int32_t width, std::int32_t he
     pages.back().push_back({x, y, std::move(text)});
   };
 
-  draw(b, 1 * a, std::string(lines.title));
+  draw(b, 1 * a, std::string(texts->printed_title));
   for (int k = 0; k < 3; ++k) {
     std::string line = panel.captions[k];
     line += lines.separator;
@@ -76,7 +71,7 @@ std::vector<PrintedPage> LayOutPrintedReport(std::int32_t width, std::int32_t he
     draw(b, (3 + k) * a, std::move(line));
   }
   if (panel.tab_index == kScheduleTab) draw(b, 7 * a, panel.summary);
-  draw(b, lines.heading_line * a, std::string(lines.heading));
+  draw(b, lines.heading_line * a, std::string(texts->table_caption));
 
   if (grid == nullptr) return pages;
   const int rows = grid->RowCount();

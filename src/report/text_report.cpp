@@ -8,22 +8,6 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
-struct Head {
-  std::string_view title;
-  std::string_view table_caption;
-};
-
-const Head* HeadOf(int tab_index) {
-  static const Head kHeads[] = {
-      {"Comparaciones del Pago de Hipotecas.",
-       "Tabla de Mensualidades en funci\xF3n del Capital y el Inter\xE9s:"},
-      {"AMORTIZACION DE HIPOTECAS.", "Tabla de Mensualidades:"},
-      {"CALCULO DE INTERESES COMPUESTOS.", "Intereses compuestos anuales:"},
-  };
-  if (tab_index < kPaymentTab || tab_index > kCompoundTab) return nullptr;
-  return &kHeads[tab_index];
-}
-
 class LineWriter {
  public:
   explicit LineWriter(ReportSink& sink) : sink_(sink) {}
@@ -78,10 +62,10 @@ class StringSink : public ReportSink {
 
 void WriteTextReport(const PanelSnapshot& panel, std::int32_t width, std::string_view separator,
                      ReportSink& sink) {
-  const Head* head = HeadOf(panel.tab_index);
+  const ReportTexts* head = ReportTextsOf(panel.tab_index);
   if (head == nullptr) return;
   LineWriter out(sink);
-  out.Line(head->title);
+  out.Line(head->file_title);
   out.Line();
   for (std::size_t k = 0; k < panel.captions.size(); ++k) out.Line(panel.captions[k], panel.entries[k]);
   // The schedule's summary holds its own line ends: it fills several lines.
