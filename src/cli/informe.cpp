@@ -67,10 +67,15 @@ void PressOnce(const CliOptions& options, PanelRun& run) {
   }
 }
 
-std::string ReportBytes(const CliOptions& options, const PanelRun& run) {
-  return ComposeTextReport(run.snapshot, ParseInteger(Utf8ToCp1252(options.width_text)).value,
-                           Utf8ToCp1252(options.separator_text));
+namespace {
+
+// The report with the settings window's width and separator texts.
+void WriteReport(const CliOptions& options, const PanelRun& run, ReportSink& sink) {
+  WriteTextReport(run.snapshot, ParseInteger(Utf8ToCp1252(options.width_text)).value,
+                  Utf8ToCp1252(options.separator_text), sink);
 }
+
+}  // namespace
 
 int RunInforme(const std::vector<std::string>& args, std::FILE* out, std::FILE* err,
                const PanelPrinter& print) {
@@ -109,8 +114,7 @@ int RunInforme(const std::vector<std::string>& args, std::FILE* out, std::FILE* 
     // told as its error box tells it.
     try {
       FileWriter file(*options.output_path);
-      WriteTextReport(run.snapshot, ParseInteger(Utf8ToCp1252(options.width_text)).value,
-                      Utf8ToCp1252(options.separator_text), file);
+      WriteReport(options, run, file);
       file.Close();
     } catch (const FileError& error) {
       PrintLine(err, Cp1252ToUtf8(ErrorBoxText(error.what())));
@@ -119,8 +123,7 @@ int RunInforme(const std::vector<std::string>& args, std::FILE* out, std::FILE* 
     return run.message ? 1 : 0;
   }
   FileSink sink(out);
-  WriteTextReport(run.snapshot, ParseInteger(Utf8ToCp1252(options.width_text)).value,
-                  Utf8ToCp1252(options.separator_text), sink);
+  WriteReport(options, run, sink);
   if (std::fflush(out) != 0 || std::ferror(out)) {
     PrintLine(err, "No se pudo escribir el informe en la salida est\xC3\xA1ndar.");
     return 1;

@@ -28,10 +28,6 @@ struct PanelRun {
 // options and presses "Realizar Cálculos" once.
 void PressOnce(const CliOptions& options, PanelRun& run);
 
-// The report's exact bytes for the run, with the width and separator texts
-// of the options.
-std::string ReportBytes(const CliOptions& options, const PanelRun& run);
-
 // Prints a panel on the default printer as "Imprimir Lengüeta Activa." does;
 // on failure, the error box's text (code page 1252).
 using PanelPrinter = std::function<std::optional<std::string>(const PanelSnapshot&)>;
