@@ -12,6 +12,7 @@ namespace {
 // The label keeps its caption's bytes here; its shown text is only a view of
 // them, with line ends as Qt draws them.
 constexpr char kCaptionProperty[] = "hipotecaCaption";
+constexpr char kShownProperty[] = "hipotecaShown";
 
 }  // namespace
 
@@ -32,7 +33,7 @@ std::string Caption(const QLabel* label) {
   if (stored.isValid()) {
     const QByteArray bytes = stored.toByteArray();
     // Only valid while the shown text is still the one set from these bytes.
-    if (label->text() == label->property("hipotecaShown").toString())
+    if (label->text() == label->property(kShownProperty).toString())
       return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
   }
   return ToCp1252(label->text());
@@ -43,7 +44,7 @@ void SetCaption(QLabel* label, std::string_view cp1252) {
   shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
   label->setProperty(kCaptionProperty,
                      QByteArray(cp1252.data(), static_cast<qsizetype>(cp1252.size())));
-  label->setProperty("hipotecaShown", shown);
+  label->setProperty(kShownProperty, shown);
   label->setText(shown);
 }
 
