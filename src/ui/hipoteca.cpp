@@ -75,6 +75,9 @@ TForm1::TForm1(QWidget* parent)
   Bind(ImprimirLenguetaActiva1, &QAction::triggered, &TForm1::ImprimirLenguetaActiva1Click);
   Bind(Configuracin2, &QAction::triggered, &TForm1::Configuracin2Click);
   Bind(Salir1, &QAction::triggered, &TForm1::Salir1Click);
+  Bind(GraficodelaLenguetaActiva1, &QAction::triggered, &TForm1::GraficodelaLenguetaActiva1Click);
+
+  Bind(ExportarLenguetaActivaaPDF1, &QAction::triggered, &TForm1::ExportarLenguetaActivaaPDF1Click);
 }
 
 void TForm1::Button1Click(QObject*) {
@@ -192,9 +195,15 @@ void TForm1::Configuracin2Click(QObject*) {
 
 void TForm1::Salir1Click(QObject*) { QCoreApplication::exit(0); }
 
+// The chart window of the active panel (being built).
+void TForm1::GraficodelaLenguetaActiva1Click(QObject*) {}
+
 void TForm1::closeEvent(QCloseEvent* event) {
   // Closing the main window ends the program, also while the settings
   // window is open.
   event->accept();
   QCoreApplication::exit(0);
 }
+
+// The printed report of the active panel as a PDF file (being built).
+void TForm1::ExportarLenguetaActivaaPDF1Click(QObject*) {}

@@ -34,6 +34,11 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   void Configuracin2Click(QObject* Sender);
   void Salir1Click(QObject* Sender);
 
+  // The menu "Extras".
+  void GraficodelaLenguetaActiva1Click(QObject* Sender);
+
+  void ExportarLenguetaActivaaPDF1Click(QObject* Sender);
+
   // The panel of the active tab as the reports read it: captions, entry
   // texts, summary and grid as they stand on screen.
   hipoteca::PanelSnapshot ActivePanel() const;
