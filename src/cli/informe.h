@@ -32,12 +32,17 @@ void PressOnce(const CliOptions& options, PanelRun& run);
 // on failure, the error box's text (code page 1252).
 using PanelPrinter = std::function<std::optional<std::string>(const PanelSnapshot&)>;
 
+// Writes a panel's printed pages to a PDF file as "Exportar Lengüeta Activa
+// a PDF…" does; on failure, the error box's text (code page 1252).
+using PanelPdfWriter =
+    std::function<std::optional<std::string>(const PanelSnapshot&, const std::string& path)>;
+
 // The whole command: arguments without the program name; the report goes to
 // `out`, messages and usage to `err` (UTF-8, one line each). Returns the exit
 // status: 0 without a message, 1 with one, 2 for a usage error. With
-// --imprimir the panel goes to `print` instead of a report; a program built
-// without a printer passes none and refuses the option.
+// --imprimir the panel goes to `print` instead of a report, with --pdf to
+// `pdf`; a program built without Qt passes neither and refuses the options.
 int RunInforme(const std::vector<std::string>& args, std::FILE* out, std::FILE* err,
-               const PanelPrinter& print = {});
+               const PanelPrinter& print = {}, const PanelPdfWriter& pdf = {});
 
 }  // namespace hipoteca

@@ -11,7 +11,8 @@
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
 #ifdef HIPOTECA_CLI_PRINTS
-  return hipoteca::RunInforme(args, stdout, stderr, hipoteca::PrintOnDefaultPrinter);
+  return hipoteca::RunInforme(args, stdout, stderr, hipoteca::PrintOnDefaultPrinter,
+                               hipoteca::WritePdfFile);
 #else
   return hipoteca::RunInforme(args, stdout, stderr);
 #endif

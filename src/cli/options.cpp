@@ -25,6 +25,9 @@ const char* UsageText() {
          "                     en lugar de la salida estándar\n"
          "  --imprimir         imprime el panel en la impresora predeterminada, como\n"
          "                     \"Imprimir Lengüeta Activa.\", en lugar del informe\n"
+         "  --pdf FICHERO      escribe en FICHERO, en PDF, las páginas que imprimiría\n"
+         "                     \"Imprimir Lengüeta Activa.\", sin impresora, en lugar\n"
+         "                     del informe\n"
          "  --                 lo que sigue son textos, aunque empiecen por \"-\"\n"
          "  --help             muestra esta ayuda\n"
          "\n"
@@ -66,6 +69,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       (arg == "--ancho" ? options.width_text : options.separator_text) = args[++i];
     } else if (arg == "--imprimir") {
       options.print = true;
+    } else if (arg == "--pdf") {
+      if (i + 1 == args.size()) return UsageError{"--pdf necesita un fichero"};
+      options.pdf_path = args[++i];
     } else if (arg == "-o") {
       if (i + 1 == args.size()) return UsageError{"-o necesita un fichero"};
       options.output_path = args[++i];
@@ -77,6 +83,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     return UsageError{"se esperan tres textos tras el panel y se dieron " + std::to_string(texts.size())};
   }
   if (options.print && options.output_path) return UsageError{"--imprimir y -o no van juntos"};
+  if (options.pdf_path && (options.print || options.output_path)) {
+    return UsageError{"--pdf no va junto a -o ni a --imprimir"};
+  }
   for (std::size_t k = 0; k < 3; ++k) options.texts[k] = texts[k];
   return options;
 }

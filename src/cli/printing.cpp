@@ -6,6 +6,7 @@
 
 #include "calc/messages.h"
 #include "platform/application.h"
+#include "platform/pdf_export.h"
 #include "platform/print_panel.h"
 #include "platform/printer.h"
 
@@ -18,10 +19,12 @@ void QuietQtNotes(QtMsgType type, const QMessageLogContext&, const QString& text
   if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(text));
 }
 
-}  // namespace
-
-std::optional<std::string> PrintOnDefaultPrinter(const PanelSnapshot& panel) {
-  // A command needs no screen: fonts and the printer work without one.
+// Runs `job` with Qt started for its time (on the offscreen platform unless
+// QT_QPA_PLATFORM names another); a failure becomes the error box's text.
+template <class Job>
+std::optional<std::string> WithQt(const Job& job) {
+  // A command needs no screen: fonts, the printer and the PDF writer work
+  // without one.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   qInstallMessageHandler(QuietQtNotes);
   static char name[] = "hipoteca-informe";
@@ -30,11 +33,21 @@ std::optional<std::string> PrintOnDefaultPrinter(const PanelSnapshot& panel) {
   QGuiApplication app(argc, argv);
   InstallFontSubstitutes();  // the same stand-in for "MS Sans Serif" as the window
   try {
-    PrintPanel(Printer(), panel);
+    job();
   } catch (const std::exception& error) {
     return ErrorBoxText(error.what());
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> PrintOnDefaultPrinter(const PanelSnapshot& panel) {
+  return WithQt([&] { PrintPanel(Printer(), panel); });
+}
+
+std::optional<std::string> WritePdfFile(const PanelSnapshot& panel, const std::string& path) {
+  return WithQt([&] { WritePanelPdf(panel, DefaultPrinterFont(), path); });
 }
 
 }  // namespace hipoteca

@@ -14,4 +14,9 @@ namespace hipoteca {
 // error box would show, in code page 1252.
 std::optional<std::string> PrintOnDefaultPrinter(const PanelSnapshot& panel);
 
+// hipoteca-informe --pdf: the same pages as a PDF file, as the window's
+// "Exportar Lengüeta Activa a PDF…" writes them after a fresh start (the
+// default printer font). No printer is looked for.
+std::optional<std::string> WritePdfFile(const PanelSnapshot& panel, const std::string& path);
+
 }  // namespace hipoteca

@@ -1,12 +1,14 @@
 #include "platform/printer.h"
 
 #include <QCoreApplication>
+#include <QPagedPaintDevice>
 #include <QFontMetricsF>
 #include <QPen>
 #include <QPointF>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QString>
+#include <cassert>
 #include <limits>
 #include <string>
 
@@ -56,9 +58,12 @@ void TCanvas::TextOut(std::int64_t x, std::int64_t y, std::string_view cp1252) {
 
 TPrinter::TPrinter() = default;
 
+TPrinter::TPrinter(QPagedPaintDevice& pages) : pages_(&pages) {}
+
 TPrinter::~TPrinter() { Abort(); }
 
 QPrinter& TPrinter::Device() {
+  assert(pages_ == nullptr);
   if (device_ == nullptr) {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull()) throw EPrinter(kNoDefaultPrinter);
@@ -69,14 +74,19 @@ QPrinter& TPrinter::Device() {
   return *device_;
 }
 
-int TPrinter::PageHeight() { return Device().height(); }
+QPagedPaintDevice& TPrinter::Pages() {
+  if (pages_ != nullptr) return *pages_;
+  return Device();
+}
 
-int TPrinter::PageWidth() { return Device().width(); }
+int TPrinter::PageHeight() { return Pages().height(); }
+
+int TPrinter::PageWidth() { return Pages().width(); }
 
 void TPrinter::BeginDoc() {
   if (printing_) throw EPrinter(kPrintingInProgress);
-  QPrinter& device = Device();
-  device.setDocName(QString());
+  QPagedPaintDevice& device = Pages();
+  if (pages_ == nullptr) device_->setDocName(QString());
   if (!painter_.begin(&device)) throw EPrinter(kPrinterNotValid);
   printing_ = true;
   canvas_.painter_ = &painter_;
@@ -87,7 +97,7 @@ void TPrinter::BeginDoc() {
 
 void TPrinter::NewPage() {
   if (!printing_) throw EPrinter(kNotPrinting);
-  if (!device_->newPage()) {
+  if (!Pages().newPage()) {
     Abort();
     throw EPrinter(kPrinterNotValid);
   }
@@ -104,7 +114,7 @@ void TPrinter::Abort() {
   if (!printing_) return;
   printing_ = false;
   canvas_.painter_ = nullptr;
-  device_->abort();
+  if (device_ != nullptr) device_->abort();
   painter_.end();
 }
 

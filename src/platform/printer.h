@@ -13,6 +13,9 @@
 // Measures are device pixels of the printable area at the printer's high
 // resolution, origin at the area's top-left corner. Failures are EPrinter
 // with the messages below.
+//
+// A printer made over a page device of its own (a QPdfWriter) draws the same
+// way on that device and never looks for the default printer.
 #pragma once
 
 #include <QFont>
@@ -23,6 +26,7 @@
 #include <stdexcept>
 #include <string_view>
 
+class QPagedPaintDevice;
 class QPrinter;
 
 namespace hipoteca {
@@ -70,6 +74,8 @@ class TCanvas {
 class TPrinter {
  public:
   TPrinter();
+  // Pages go to `pages`, which must outlive the printer.
+  explicit TPrinter(QPagedPaintDevice& pages);
   ~TPrinter();
   TPrinter(const TPrinter&) = delete;
   TPrinter& operator=(const TPrinter&) = delete;
@@ -77,7 +83,8 @@ class TPrinter {
   TCanvas& Canvas() { return canvas_; }
 
   // The default printer, looked up on the first call and kept once found;
-  // a failed lookup is tried again on the next call.
+  // a failed lookup is tried again on the next call. Not for a printer made
+  // over a page device.
   QPrinter& Device();
 
   // The printable area in device pixels.
@@ -96,6 +103,10 @@ class TPrinter {
   bool Printing() const { return printing_; }
 
  private:
+  // The device the pages go to: the given one, or the default printer.
+  QPagedPaintDevice& Pages();
+
+  QPagedPaintDevice* pages_ = nullptr;  // given at construction
   std::unique_ptr<QPrinter> device_;
   QPainter painter_;
   TCanvas canvas_;

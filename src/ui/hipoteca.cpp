@@ -10,6 +10,7 @@
 #include "calc/numtext.h"
 #include "calc/tables.h"
 #include "platform/application.h"
+#include "platform/pdf_export.h"
 #include "platform/print_panel.h"
 #include "platform/printer.h"
 #include "platform/string_grid.h"
@@ -53,7 +54,9 @@ void TForm1::Bind(Sender* sender, Signal signal, void (TForm1::*handler)(QObject
 }
 
 TForm1::TForm1(QWidget* parent)
-    : QMainWindow(parent), SaveDialog1(new hipoteca::SaveDialog(this)) {
+    : QMainWindow(parent),
+      SaveDialog1(new hipoteca::SaveDialog(this)),
+      SaveDialog2(new hipoteca::SaveDialog(this)) {
   setupUi(this);
   move(property("designedPosition").toPoint());
   TabControl1->setFocusProxy(TabControl1->Bar());
@@ -205,5 +208,11 @@ void TForm1::closeEvent(QCloseEvent* event) {
   QCoreApplication::exit(0);
 }
 
-// The printed report of the active panel as a PDF file (being built).
-void TForm1::ExportarLenguetaActivaaPDF1Click(QObject*) {}
+// The pages "Imprimir Lengüeta Activa." would print, in the printer font,
+// as a PDF file: no printer needed.
+void TForm1::ExportarLenguetaActivaaPDF1Click(QObject*) {
+  SaveDialog2->Filter = QStringLiteral("Documentos PDF|*.pdf");
+  if (!SaveDialog2->Execute()) return;
+  hipoteca::WritePanelPdf(ActivePanel(), hipoteca::Printer().Canvas().Font,
+                          QFile::encodeName(SaveDialog2->FileName).toStdString());
+}

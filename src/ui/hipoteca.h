@@ -44,6 +44,8 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   hipoteca::PanelSnapshot ActivePanel() const;
 
   hipoteca::SaveDialog* SaveDialog1;
+  // The PDF's own save dialog, so that each export offers its last name.
+  hipoteca::SaveDialog* SaveDialog2;
   // The printer font dialog; its font is the one the printer's canvas took
   // at the last confirmed choice.
   hipoteca::TFontDialog FontDialog1;

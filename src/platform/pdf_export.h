@@ -1,0 +1,30 @@
+// The printed report as a PDF file, with no printer or print server: the
+// pages "Imprimir Lengüeta Activa." prints, drawn by the same printer layer
+// on Qt's PDF writer. The window's "Exportar Lengüeta Activa a PDF…" and
+// hipoteca-informe --pdf both come here.
+//
+// The page is A4 at 1200 dots per inch with margins of 10 points, the page
+// Qt gives an A4 printer, so every word stands where the printed sheet has
+// it: a printable area of 9583 x 13699 pixels, a = 228, b = 119, p = 958.
+#pragma once
+
+#include <QFont>
+#include <QPageLayout>
+#include <string>
+
+#include "report/panel.h"
+
+namespace hipoteca {
+
+inline constexpr int kPdfResolution = 1200;  // dots per inch
+
+// A4, portrait, 10-point margins.
+QPageLayout PdfPageLayout();
+
+// Writes the pages of `panel` in `font` (the printer font) to `path`. The
+// file appears only once it is complete: an existing file is replaced then,
+// and kept as it was when writing fails. Throws FileError with the report
+// file's codes and messages ("I/O error 112" on a full disk).
+void WritePanelPdf(const PanelSnapshot& panel, const QFont& font, const std::string& path);
+
+}  // namespace hipoteca

@@ -1,0 +1,56 @@
+// A file that appears only when it is complete: written under a hidden name
+// beside it and renamed into place at Commit(), so a failed write leaves the
+// old file, or no file, instead of a truncated one.
+//
+//   ReplacingFile pdf("/home/ana/recibos.pdf");  // writes /home/ana/.hipoteca-Xy12Ab
+//   pdf.Write(bytes);
+//   pdf.Commit();                                // renamed to recibos.pdf
+//
+//   ReplacingFile pdf("/no/such/folder/x.pdf")  -> throws FileError 3 "Invalid filename"
+//   ReplacingFile pdf("/dev/full"); ...; Commit() -> throws FileError 112 "I/O error 112"
+//
+// Failures are FileErrors with the codes and messages of the report file
+// (file_writer.h). A name that is not a regular file (a device, a FIFO, a
+// link that leads nowhere) is written in place, as the report file is: such
+// a target cannot be swapped for another file. A link to a regular file
+// replaces the file it leads to and keeps the link. A replaced file keeps
+// its permission bits; a new one gets the umask's, as the report file does.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "report/file_writer.h"
+
+namespace hipoteca {
+
+class ReplacingFile : public ReportSink {
+ public:
+  // Throws FileError when the file could not be written at all: a folder of
+  // the path is missing, the folder or the existing file is not writable.
+  explicit ReplacingFile(const std::string& path);
+  // Without a successful Commit() the hidden file is removed again.
+  ~ReplacingFile() override;
+  ReplacingFile(const ReplacingFile&) = delete;
+  ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+  void Write(std::string_view bytes) override { writer_->Write(bytes); }
+  void Check() override { writer_->Check(); }
+
+  // Writes out and closes the file, then puts it in place of the old one;
+  // raises the first failure of any write, the close or the rename.
+  void Commit();
+
+  // The hidden name being written, or empty when the file is written in
+  // place.
+  const std::string& temporary_path() const { return temporary_; }
+
+ private:
+  std::string target_;     // the name the file ends up with
+  std::string temporary_;  // the hidden name, empty when writing in place
+  std::optional<FileWriter> writer_;
+  bool committed_ = false;
+};
+
+}  // namespace hipoteca
