@@ -17,14 +17,15 @@ struct CapturedRun {
   std::string err;
 };
 
-inline CapturedRun RunCaptured(const std::vector<std::string>& args, const PanelPrinter& print = {}) {
+inline CapturedRun RunCaptured(const std::vector<std::string>& args, const PanelPrinter& print = {},
+                               const PanelPdfWriter& pdf = {}) {
   char* out_buf = nullptr;
   char* err_buf = nullptr;
   std::size_t out_len = 0, err_len = 0;
   std::FILE* out = open_memstream(&out_buf, &out_len);
   std::FILE* err = open_memstream(&err_buf, &err_len);
   CapturedRun run;
-  run.status = RunInforme(args, out, err, print);
+  run.status = RunInforme(args, out, err, print, pdf);
   std::fclose(out);
   std::fclose(err);
   run.out.assign(out_buf, out_len);

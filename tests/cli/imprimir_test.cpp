@@ -1,5 +1,5 @@
-// hipoteca-informe --imprimir with the printer replaced: what reaches the
-// printer, and how its failures are told.
+// hipoteca-informe --imprimir and --pdf with the printer and the PDF writer
+// replaced: what reaches them, and how their failures are told.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -79,6 +79,62 @@ TEST(Imprimir, RefusedWithoutAPrinterOrWithAFile) {
   const Result text = Imprimir({"pago", "1", "2", "--", "--imprimir"});
   EXPECT_TRUE(text.printed.empty());
   EXPECT_NE(text.out.find("--imprimir"), std::string::npos);
+}
+
+struct PdfResult : CapturedRun {
+  std::vector<std::string> paths;
+  std::vector<std::string> first_cells;
+};
+
+PdfResult Pdf(const std::vector<std::string>& args, std::optional<std::string> failure = {},
+              bool with_writer = true) {
+  PdfResult r;
+  PanelPdfWriter pdf;
+  if (with_writer) {
+    pdf = [&](const PanelSnapshot& panel, const std::string& path) {
+      r.paths.push_back(path);
+      r.first_cells.push_back(panel.grid->Cell(1, 1));
+      return failure;
+    };
+  }
+  static_cast<CapturedRun&>(r) = RunCaptured(args, {}, pdf);
+  return r;
+}
+
+TEST(Pdf, WritesThePressedPanelInsteadOfTheReport) {
+  const PdfResult r = Pdf({"pago", "--pdf", "-o", "100000", "5", "25"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.paths, std::vector<std::string>{"-o"});  // the next argument, as it stands
+  ASSERT_EQ(r.first_cells.size(), 1u);
+  EXPECT_EQ(r.first_cells[0], "     585");
+
+  // A refused press still writes the panel as it stands, and the status is 1.
+  const PdfResult missing = Pdf({"compuesto", "", "3", "10", "--pdf", "x.pdf"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err, "Faltan datos por Introducir.\n");
+  EXPECT_EQ(missing.paths.size(), 1u);
+}
+
+TEST(Pdf, FailuresAndRefusals) {
+  const PdfResult full = Pdf({"pago", "1", "2", "3", "--pdf", "/dev/full"}, "I/O error 112.");
+  EXPECT_EQ(full.status, 1);
+  EXPECT_EQ(full.out, "");
+  EXPECT_EQ(full.err, "I/O error 112.\n");
+
+  const PdfResult without = Pdf({"pago", "1", "2", "3", "--pdf", "x.pdf"}, {}, /*with_writer=*/false);
+  EXPECT_EQ(without.status, 1);
+  EXPECT_NE(without.err.find("no sabe escribir PDF"), std::string::npos);
+
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"pago", "1", "2", "3", "--pdf"},
+        std::vector<std::string>{"pago", "1", "2", "3", "--pdf", "x.pdf", "-o", "y.txt"},
+        std::vector<std::string>{"pago", "1", "2", "3", "--imprimir", "--pdf", "x.pdf"}}) {
+    const PdfResult usage = Pdf(args);
+    EXPECT_EQ(usage.status, 2) << args.back();
+    EXPECT_TRUE(usage.paths.empty());
+  }
 }
 
 }  // namespace

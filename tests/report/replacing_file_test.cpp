@@ -1,0 +1,164 @@
+#include "report/replacing_file.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <vector>
+
+namespace hipoteca {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "replacing_file_XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+  // The names in the folder, hidden ones too.
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(path_)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+ private:
+  fs::path path_;
+};
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+mode_t ModeOf(const std::string& path) {
+  struct stat info {};
+  EXPECT_EQ(::stat(path.c_str(), &info), 0);
+  return info.st_mode & 07777;
+}
+
+// A new file shows up under its name only once complete, with the mode the
+// umask gives a new report file.
+TEST(ReplacingFile, NewFileAppearsWhenCommitted) {
+  TempDir dir;
+  const std::string path = dir / "recibos.pdf";
+  {
+    ReplacingFile file(path);
+    file.Write("%PDF-1.4 ");
+    file.Write("...");
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(fs::path(file.temporary_path()).parent_path(), fs::path(path).parent_path());
+    file.Commit();
+  }
+  EXPECT_EQ(ReadFile(path), "%PDF-1.4 ...");
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"recibos.pdf"});
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  EXPECT_EQ(ModeOf(path), 0666 & ~mask);
+}
+
+// Through a link the file it leads to is replaced and keeps its mode; the
+// link stays a link.
+TEST(ReplacingFile, ReplacesThroughALinkKeepingTheMode) {
+  TempDir dir;
+  const std::string target = dir / "old.pdf";
+  const std::string link = dir / "link.pdf";
+  WriteFile(target, "old");
+  ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+  fs::create_symlink(target, link);
+  ReplacingFile file(link);
+  file.Write("new");
+  file.Commit();
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(ReadFile(target), "new");
+  EXPECT_EQ(ModeOf(target), 0640u);
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"link.pdf", "old.pdf"}));
+}
+
+// A write that fails, or a file dropped before it is committed, leaves the
+// old file as it was and no hidden file behind.
+TEST(ReplacingFile, FailureKeepsTheOldFile) {
+  TempDir dir;
+  const std::string path = dir / "x.pdf";
+  WriteFile(path, "complete old file");
+
+  rlimit old_limit{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+  const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limit = old_limit;
+  limit.rlim_cur = 300;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  int code = 0;
+  try {
+    ReplacingFile file(path);
+    file.Write(std::string(1000, 'x'));
+    file.Commit();
+  } catch (const FileError& error) {
+    code = error.code();
+  }
+  setrlimit(RLIMIT_FSIZE, &old_limit);
+  std::signal(SIGXFSZ, old_handler);
+  EXPECT_EQ(code, 223);
+
+  {
+    ReplacingFile dropped(path);
+    dropped.Write("never committed");
+  }
+  EXPECT_EQ(ReadFile(path), "complete old file");
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"x.pdf"});
+}
+
+// What cannot be swapped for a new file is written in place, as the report
+// file is, with the same codes when that fails.
+TEST(ReplacingFile, ErrorsAndTargetsWrittenInPlace) {
+  TempDir dir;
+  fs::create_directory(dir / "folder");
+  struct Case {
+    std::string path;
+    int code;  // 0: no failure
+  };
+  const Case cases[] = {
+      {dir / "no/such/folder/x.pdf", 3},
+      {dir / "folder", 5},
+      {"", 3},
+      {"/dev/full", 112},
+      {"/dev/null", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    int code = 0;
+    try {
+      ReplacingFile file(c.path);
+      file.Write(std::string(4096, 'x'));
+      file.Commit();
+    } catch (const FileError& error) {
+      code = error.code();
+    }
+    EXPECT_EQ(code, c.code);
+  }
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"folder"});
+}
+
+}  // namespace
+}  // namespace hipoteca
