@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QFontMetricsF>
+#include <QBuffer>
 #include <QPageLayout>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QRect>
 #include <gtest/gtest.h>
@@ -20,10 +22,12 @@
 
 #include "calc/cp1252.h"
 #include "cli/informe.h"
+#include "../ui/answers.h"
 #include "pdf_words.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/font_dialog.h"
+#include "platform/pdf_export.h"
 #include "platform/print_panel.h"
 #include "platform/printer.h"
 #include "report/print_layout.h"
@@ -78,10 +82,9 @@ const PdfWord* FindNear(const PdfPage& page, const std::string& text, double x, 
 // pdftotext puts a word's top where the PDF font's own ascent says, a fixed
 // distance below the top of the line that Qt's ascent gives; that distance
 // is measured once on the title and must lie inside the font's ascent.
-void ExpectPdfShowsLayout(const std::vector<PdfPage>& pdf, const std::vector<PrintedPage>& layout) {
-  QPrinter& device = Printer().Device();
-  const Sheet sheet = SheetOf(device);
-  const QFontMetricsF metrics(Printer().Canvas().Font, &device);
+void ExpectPdfShowsLayout(const std::vector<PdfPage>& pdf, const std::vector<PrintedPage>& layout,
+                          QPaintDevice& device, const Sheet& sheet, const QFont& font) {
+  const QFontMetricsF metrics(font, &device);
 
   ASSERT_EQ(pdf.size(), layout.size()) << "pages";
   std::optional<double> drop;
@@ -116,6 +119,57 @@ void ExpectPdfShowsLayout(const std::vector<PdfPage>& pdf, const std::vector<Pri
     std::sort(got.begin(), got.end());
     EXPECT_EQ(got, want);
   }
+}
+
+// On the default printer, in the canvas font.
+void ExpectPdfShowsLayout(const std::vector<PdfPage>& pdf, const std::vector<PrintedPage>& layout) {
+  QPrinter& device = Printer().Device();
+  ExpectPdfShowsLayout(pdf, layout, device, SheetOf(device), Printer().Canvas().Font);
+}
+
+// On the page of the PDF export, in `font`.
+void ExpectPdfExportShowsLayout(const std::vector<PdfPage>& pdf, const std::vector<PrintedPage>& layout,
+                                const QFont& font = DefaultPrinterFont()) {
+  QBuffer sink;
+  sink.open(QIODevice::WriteOnly);
+  QPdfWriter device(&sink);
+  device.setResolution(kPdfResolution);
+  device.setPageLayout(PdfPageLayout());
+  const QRect paint = PdfPageLayout().paintRectPixels(kPdfResolution);
+  const double pt = 72.0 / kPdfResolution;
+  ExpectPdfShowsLayout(pdf, layout, device, {paint.left() * pt, paint.top() * pt, pt}, font);
+}
+
+// Two PDFs show the same words at the same places, page by page.
+//
+// pdftotext puts a word's top where the embedded font's ascent says, and the
+// print server embeds the font anew with ascents of its own: the tops of one
+// file may stand a fixed distance from those of the other. That distance is
+// measured on the first word and must stay within a point and a half, well
+// under a line.
+void ExpectSameWordsAtSamePlaces(const std::vector<PdfPage>& got, const std::vector<PdfPage>& want) {
+  ASSERT_EQ(got.size(), want.size()) << "pages";
+  std::optional<double> drop;
+  for (std::size_t k = 0; k < want.size(); ++k) {
+    SCOPED_TRACE(::testing::Message() << "page " << k + 1);
+    ASSERT_EQ(got[k].size(), want[k].size()) << "words";
+    for (const PdfWord& w : want[k]) {
+      const PdfWord* g = FindNear(got[k], w.text, w.x_min, w.y_min + drop.value_or(0));
+      ASSERT_NE(g, nullptr) << "missing: " << w.text;
+      if (!drop) {
+        drop = g->y_min - w.y_min;
+        EXPECT_LE(std::abs(*drop), 1.5);
+      }
+      EXPECT_NEAR(g->x_min, w.x_min, 0.5) << w.text;
+      EXPECT_NEAR(g->x_max, w.x_max, 0.5) << w.text;
+      EXPECT_NEAR(g->y_min, w.y_min + *drop, 0.5) << w.text;
+    }
+  }
+}
+
+std::string TempPdfPath(const std::string& name) {
+  return (std::filesystem::temp_directory_path() / ("hipoteca_" + std::to_string(::getpid()) + "_" + name))
+      .string();
 }
 
 // The main window with its boxes caught, and the font dialog answered from
@@ -260,6 +314,37 @@ TEST_F(PrintThroughCups, FontChosenInTheDialogServesLaterPrints) {
   EXPECT_NE(fonts[0].find("Bold"), std::string::npos) << fonts[0];
 }
 
+// "Exportar Lengüeta Activa a PDF…" gives the printed sheets: the same pages,
+// and on each the same words at the same places, in the printer font.
+TEST_F(PrintThroughCups, PdfExportShowsThePrintedSheets) {
+  QFont chosen(QStringLiteral("DejaVu Serif"));
+  chosen.setPointSize(10);
+  answers_ = {chosen};
+  form_.Configuracin2->trigger();
+  const std::string path = TempPdfPath("sheets.pdf");
+  AnsweredSaveDialog dialog(QString::fromStdString(path));
+  struct Case {
+    int tab;
+    std::array<QString, 3> texts;
+  };
+  // The payment grid's own pitch; a schedule of 110 months on three pages,
+  // the last one empty.
+  const Case cases[] = {{kPaymentTab, {"100000", "5", "25"}}, {kScheduleTab, {"100000", "5", "110"}}};
+  form_.RadioButton2->setChecked(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "tab " << c.tab);
+    Calculate(c.tab, c.texts);
+    const auto printed = ReadPdfWords(PrintActiveTab());
+    form_.ExportarLenguetaActivaaPDF1->trigger();
+    ASSERT_TRUE(boxes_.empty()) << BoxTexts().front().toStdString();
+    const auto exported = ReadPdfWords(path);
+    ExpectSameWordsAtSamePlaces(exported, printed);
+    ExpectPdfExportShowsLayout(exported, Layout(form_.ActivePanel()), chosen);
+  }
+  EXPECT_EQ(ReadPdfWords(path).size(), 3u);
+  std::filesystem::remove(path);
+}
+
 // hipoteca-informe --imprimir prints the panel of one press as the window
 // would: the same layer and the same layout, in its own process.
 TEST_F(PrintThroughCups, CommandPrintsThePanelAsTheWindowDoes) {
@@ -326,6 +411,90 @@ TEST_F(NoPrinter, PrintAndFontCommandsShowNoDefaultPrinter) {
   } catch (const EPrinter& e) {
     EXPECT_STREQ(e.what(), "There is no default printer currently selected");
   }
+}
+
+// The PDF export needs no printer and no print server.
+class PdfWithoutPrinter : public WindowTest {
+ protected:
+  void TearDown() override {
+    WindowTest::TearDown();
+    std::error_code ignored;
+    for (const char* name : {"panel.pdf", "informe.pdf", "again.pdf"})
+      std::filesystem::remove(TempPdfPath(name), ignored);
+  }
+};
+
+// Cancelling writes nothing; a chosen name gets the layout's pages on an A4
+// sheet, with no box and no print job.
+TEST_F(PdfWithoutPrinter, WindowWritesTheLayoutsPages) {
+  const std::string path = TempPdfPath("panel.pdf");
+  Calculate(kCompoundTab, {"1000", "3", "60"});  // 61 rows: two pages
+  AnsweredSaveDialog dialog;
+  form_.ExportarLenguetaActivaaPDF1->trigger();
+  EXPECT_FALSE(std::filesystem::exists(path));
+  dialog.answer = QString::fromStdString(path);
+  form_.ExportarLenguetaActivaaPDF1->trigger();
+  EXPECT_TRUE(boxes_.empty()) << BoxTexts().front().toStdString();
+  ASSERT_EQ(dialog.asked.size(), 2u);
+  EXPECT_EQ(dialog.asked[1].filter, QStringLiteral("Documentos PDF (*.pdf)"));
+  EXPECT_EQ(dialog.asked[1].file_name, QString()) << "the text report's name is not offered";
+  EXPECT_FALSE(Printer().Printing());
+
+  const QRect paint = PdfPageLayout().paintRectPixels(kPdfResolution);
+  const auto layout = LayOutPrintedReport(paint.width(), paint.height(), form_.ActivePanel());
+  ASSERT_EQ(layout.size(), 2u);
+  ExpectPdfExportShowsLayout(ReadPdfWords(path), layout);
+  EXPECT_EQ(RunShell("pdfinfo '" + path + "' | grep '^Page size'").out,
+            "Page size:       595 x 842 pts (A4)\n");
+}
+
+// A file that cannot be written is told in the error box as the text
+// report's failures are, and the next export goes through.
+TEST_F(PdfWithoutPrinter, FailuresAreToldAndTheProgramGoesOn) {
+  Calculate(kPaymentTab, {"100000", "5", "25"});
+  const std::string folder = std::filesystem::temp_directory_path().string();
+  AnsweredSaveDialog dialog;
+  const std::pair<std::string, QString> cases[] = {
+      {"/dev/full", QStringLiteral("I/O error 112.")},
+      {folder + "/no/such/folder/x.pdf", QStringLiteral("Invalid filename.")},
+      {folder, QStringLiteral("File access denied.")},
+  };
+  for (const auto& [path, message] : cases) {
+    SCOPED_TRACE(path);
+    boxes_.clear();
+    dialog.answer = QString::fromStdString(path);
+    form_.ExportarLenguetaActivaaPDF1->trigger();
+    ASSERT_EQ(BoxTexts(), std::vector<QString>{message});
+    EXPECT_EQ(boxes_[0].icon, QMessageBox::Critical);
+  }
+  boxes_.clear();
+  const std::string again = TempPdfPath("again.pdf");
+  dialog.answer = QString::fromStdString(again);
+  form_.ExportarLenguetaActivaaPDF1->trigger();
+  EXPECT_TRUE(boxes_.empty());
+  EXPECT_EQ(ReadPdfWords(again).size(), 1u);
+}
+
+// hipoteca-informe --pdf writes what the window writes after one press, and
+// tells a failure as -o does.
+TEST_F(PdfWithoutPrinter, CommandWritesWhatTheWindowWrites) {
+  const std::string command_pdf = TempPdfPath("informe.pdf");
+  const CommandResult r = RunShell(std::string(HIPOTECA_INFORME) +
+                                   " amortizacion 100000 5.5 2 --decimales --pdf '" + command_pdf + "' 2>&1");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "");
+
+  const std::string window_pdf = TempPdfPath("panel.pdf");
+  form_.CheckBox1->setChecked(true);
+  Calculate(kScheduleTab, {"100000", "5.5", "2"});
+  AnsweredSaveDialog dialog(QString::fromStdString(window_pdf));
+  form_.ExportarLenguetaActivaaPDF1->trigger();
+  ASSERT_TRUE(boxes_.empty());
+  ExpectSameWordsAtSamePlaces(ReadPdfWords(command_pdf), ReadPdfWords(window_pdf));
+
+  const CommandResult full = RunShell(std::string(HIPOTECA_INFORME) + " pago 1 2 3 --pdf /dev/full 2>&1");
+  EXPECT_EQ(full.status, 1);
+  EXPECT_EQ(full.out, "I/O error 112.\n");
 }
 
 }  // namespace
