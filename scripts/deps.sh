@@ -3,7 +3,7 @@
 # when they are all there already.
 set -euo pipefail
 packages=(
-  build-essential cmake pkg-config
+  build-essential cmake pkg-config dpkg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev fonts-liberation2 qt6-translations-l10n
   xvfb xauth fonts-dejavu-core
