@@ -32,7 +32,9 @@ ReplacingFile::ReplacingFile(const std::string& path) : target_(path) {
   struct stat info {};
   mode_t mode = 0666 & ~CurrentUmask();
   bool in_place = false;
+  bool exists = false;
   if (::lstat(path.c_str(), &info) == 0) {
+    exists = true;
     if (S_ISLNK(info.st_mode)) {
       // Replace what the link leads to, not the link.
       char resolved[PATH_MAX];
@@ -64,7 +66,15 @@ ReplacingFile::ReplacingFile(const std::string& path) : target_(path) {
 
   std::string hidden = FolderOf(target_) + ".hipoteca-XXXXXX";
   const int fd = ::mkostemp(hidden.data(), O_CLOEXEC);
-  if (fd < 0) Raise(errno);
+  if (fd < 0) {
+    // A file the user may write in a folder where nothing new may be made
+    // is written in place, as the report file would be.
+    if (exists) {
+      writer_.emplace(target_);
+      return;
+    }
+    Raise(errno);
+  }
   const bool moded = ::fchmod(fd, mode) == 0;
   const int chmod_errno = errno;
   ::close(fd);

@@ -13,8 +13,9 @@
 // (file_writer.h). A name that is not a regular file (a device, a FIFO, a
 // link that leads nowhere) is written in place, as the report file is: such
 // a target cannot be swapped for another file. A link to a regular file
-// replaces the file it leads to and keeps the link. A replaced file keeps
-// its permission bits; a new one gets the umask's, as the report file does.
+// replaces the file it leads to and keeps the link. So does a writable file
+// in a folder where no new file can be made. A replaced file keeps its
+// permission bits; a new one gets the umask's, as the report file does.
 #pragma once
 
 #include <optional>

@@ -160,5 +160,37 @@ TEST(ReplacingFile, ErrorsAndTargetsWrittenInPlace) {
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"folder"});
 }
 
+// Permission bits decide as they do for the report file: a read-only file
+// is refused although its folder is writable, and a writable file in a
+// read-only folder is written in place. Root overrides the bits; the test
+// runs once more without that power.
+TEST(ReplacingFile, ReadOnlyFileOrFolder) {
+  TempDir dir;
+  const std::string read_only = dir / "solo_lectura.pdf";
+  WriteFile(read_only, "contenido");
+  ASSERT_EQ(::chmod(read_only.c_str(), 0444), 0);
+  if (::access(read_only.c_str(), W_OK) == 0) GTEST_SKIP() << "permission bits are overridden here";
+  int code = 0;
+  try {
+    ReplacingFile file(read_only);
+  } catch (const FileError& error) {
+    code = error.code();
+  }
+  EXPECT_EQ(code, 5);
+  EXPECT_EQ(ReadFile(read_only), "contenido");
+
+  fs::create_directory(dir / "carpeta");
+  const std::string writable = dir / "carpeta/x.pdf";
+  WriteFile(writable, "old");
+  ASSERT_EQ(::chmod((dir / "carpeta").c_str(), 0555), 0);
+  {
+    ReplacingFile file(writable);
+    file.Write("new");
+    file.Commit();
+  }
+  EXPECT_EQ(ReadFile(writable), "new");
+  ::chmod((dir / "carpeta").c_str(), 0755);
+}
+
 }  // namespace
 }  // namespace hipoteca
