@@ -6,13 +6,19 @@
 //                            press to the filled grid drawn, with the peak
 //                            resident memory of the process
 //   window_bench start-main  the main window's start, until it is first drawn
-//   window_bench start-bare  the same for a bare Qt window
+//   window_bench start-bare  the same for a bare Qt main window: a menu bar
+//                            with one menu and one line of text, so that it
+//                            too loads what every such window needs (the
+//                            fonts, the menu bar's icons)
+//   window_bench start-empty the same for an empty one, drawing no text
 //
 // The start modes print the wall clock (ns since the epoch) at the first
 // drawing; the script subtracts the time it launched the process.
 #include <QApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QTimer>
 
 #include <chrono>
@@ -68,7 +74,7 @@ class FirstPaint : public QObject {
   bool seen_ = false;
 };
 
-int Start(int argc, char** argv, bool main_window) {
+int Start(int argc, char** argv, bool main_window, bool text = true) {
   FirstPaint watcher;
   if (main_window) {
     hipoteca::Application app(argc, argv);
@@ -86,6 +92,10 @@ int Start(int argc, char** argv, bool main_window) {
   QApplication app(argc, argv);
   QMainWindow window;
   window.resize(640, 480);
+  if (text) {
+    window.menuBar()->addMenu(QStringLiteral("Archivo"));
+    window.setCentralWidget(new QLabel(QStringLiteral("Hipoteca")));
+  }
   window.installEventFilter(&watcher);
   window.show();
   return app.exec();
@@ -138,8 +148,9 @@ int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "start-main") return Start(argc, argv, true);
   if (mode == "start-bare") return Start(argc, argv, false);
+  if (mode == "start-empty") return Start(argc, argv, false, false);
   if (mode == "schedule") return Press(argc, argv, true);
   if (mode == "compound") return Press(argc, argv, false);
-  std::fprintf(stderr, "usage: window_bench schedule|compound|start-main|start-bare\n");
+  std::fprintf(stderr, "usage: window_bench schedule|compound|start-main|start-bare|start-empty\n");
   return 2;
 }

@@ -8,7 +8,8 @@
 #   - the export of that schedule through the file writer, against the same
 #     bytes in 128-byte writes (target 2 x);
 #   - the main window's start until first drawn, against a bare Qt window
-#     (target 1.3 x);
+#     with a menu and one line of text (target 1.3 x); an empty window, which
+#     loads no fonts or icons at all, is shown for comparison;
 # then a randomized check of the growth factor against plain stepping.
 # Exits with 1 when a figure misses its target.
 #
@@ -56,19 +57,22 @@ press compound "1,000,000-year compound table"
 starts() {
   local t0 t1
   t0=$(date +%s%N)
-  t1=$("$bin/hipoteca_window_bench" "$1")
+  t1=$("$bin/hipoteca_window_bench" "$1" 2>/dev/null)
   echo $(((t1 - t0) / 1000))
 }
-main_times=() bare_times=()
+main_times=() bare_times=() empty_times=()
 for _ in 1 2 3 4 5 6 7 8 9; do
   main_times+=("$(starts start-main)")
   bare_times+=("$(starts start-bare)")
+  empty_times+=("$(starts start-empty)")
 done
 median() { printf '%s\n' "$@" | sort -n | sed -n 5p; }
 main_us=$(median "${main_times[@]}")
 bare_us=$(median "${bare_times[@]}")
-awk -v m="$main_us" -v b="$bare_us" 'BEGIN {
-  printf "main window start until drawn: %.0f ms = %.2f x a bare Qt window (%.0f ms); target 1.3 x\n", m / 1000, m / b, b / 1000
+empty_us=$(median "${empty_times[@]}")
+awk -v m="$main_us" -v b="$bare_us" -v e="$empty_us" 'BEGIN {
+  printf "main window start until drawn: %.0f ms = %.2f x a bare Qt window with a menu and a label (%.0f ms); target 1.3 x (an empty window: %.0f ms)\n",
+    m / 1000, m / b, b / 1000, e / 1000
   exit !(m / b <= 1.3) }' || status=1
 
 "$bin/hipoteca_press_bench" check 20 || status=1
