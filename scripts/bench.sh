@@ -1,10 +1,84 @@
 #!/usr/bin/env bash
-# Builds in release mode and runs the benchmarks: the engine's, then the
-# result grid's on screen (offscreen platform).
+# Builds in release mode and prints one line per figure, each measured
+# against its reference in the same run:
+#   - the slowest payment press over a sweep of rates and terms, against
+#     plain stepping of the growth factor for about a second (target 50 ms);
+#   - a 1,000,000-month schedule and a 1,000,000-year compound table, from the
+#     press to the drawn grid (target 1.5 s and 400 MB of peak memory each);
+#   - the export of that schedule through the file writer, against the same
+#     bytes in 128-byte writes (target 2 x);
+#   - the main window's start until first drawn, against a bare Qt window
+#     with a menu and one line of text (target 1.3 x); an empty window, which
+#     loads no fonts or icons at all, is shown for comparison;
+# then a randomized check of the growth factor against plain stepping.
+# Exits with 1 when a figure misses its target.
+#
+#   bash scripts/bench.sh             the figures
+#   bash scripts/bench.sh --detail    also the engine's and the grid's
+#                                     microbenchmarks
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DHIPOTECA_TESTS=OFF -DHIPOTECA_GUI=ON >/dev/null
-cmake --build build-bench -j "$(nproc)" --target hipoteca_bench hipoteca_grid_bench
-build-bench/bench/hipoteca_bench "$@"
-QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$(mktemp -d) build-bench/bench/hipoteca_grid_bench "$@"
+cmake --build build-bench -j "$(nproc)" --target hipoteca_press_bench hipoteca_window_bench \
+  hipoteca_bench hipoteca_grid_bench >/dev/null
+export QT_QPA_PLATFORM=offscreen
+XDG_RUNTIME_DIR=$(mktemp -d)
+export XDG_RUNTIME_DIR
+trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+bin=build-bench/bench
+status=0
+
+"$bin/hipoteca_press_bench" payment || status=1
+
+# Each press in its own process, best of three; the peak memory is the
+# process's, window included.
+press() {
+  local mode=$1 label=$2 best="" line
+  for _ in 1 2 3; do
+    line=$("$bin/hipoteca_window_bench" "$mode")
+    if [ -z "$best" ] || awk -v a="$line" -v b="$best" 'BEGIN { split(a, x, " "); split(b, y, " "); exit !(x[1] < y[1]) }'; then
+      best=$line
+    fi
+  done
+  read -r cpu wall peak rows <<<"$best"
+  awk -v label="$label" -v cpu="$cpu" -v wall="$wall" -v peak="$peak" -v rows="$rows" 'BEGIN {
+    printf "%s, press to drawn grid (%d rows): %.2f s = %.2f x the 1.5 s target (wall %.2f s); peak memory %d MB = %.2f x the 400 MB target\n",
+      label, rows, cpu, cpu / 1.5, wall, peak, peak / 400
+    exit !(cpu <= 1.5 && peak < 400) }' || status=1
+}
+press schedule "1,000,000-month schedule"
+press compound "1,000,000-year compound table"
+
+"$bin/hipoteca_press_bench" export || status=1
+
+# Start-up until the window is first drawn, from the launch of the process;
+# the two kinds alternate, nine of each, and the medians are compared.
+starts() {
+  local t0 t1
+  t0=$(date +%s%N)
+  t1=$("$bin/hipoteca_window_bench" "$1" 2>/dev/null)
+  echo $(((t1 - t0) / 1000))
+}
+main_times=() bare_times=() empty_times=()
+for _ in 1 2 3 4 5 6 7 8 9; do
+  main_times+=("$(starts start-main)")
+  bare_times+=("$(starts start-bare)")
+  empty_times+=("$(starts start-empty)")
+done
+median() { printf '%s\n' "$@" | sort -n | sed -n 5p; }
+main_us=$(median "${main_times[@]}")
+bare_us=$(median "${bare_times[@]}")
+empty_us=$(median "${empty_times[@]}")
+awk -v m="$main_us" -v b="$bare_us" -v e="$empty_us" 'BEGIN {
+  printf "main window start until drawn: %.0f ms = %.2f x a bare Qt window with a menu and a label (%.0f ms); target 1.3 x (an empty window: %.0f ms)\n",
+    m / 1000, m / b, b / 1000, e / 1000
+  exit !(m / b <= 1.3) }' || status=1
+
+"$bin/hipoteca_press_bench" check 20 || status=1
+
+if [ "${1:-}" = "--detail" ]; then
+  "$bin/hipoteca_bench"
+  "$bin/hipoteca_grid_bench"
+fi
+exit "$status"

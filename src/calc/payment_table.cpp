@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "calc/extended.h"
+#include "calc/growth_factor.h"
 #include "calc/messages.h"
 #include "calc/numtext.h"
 #include "calc/tables.h"
@@ -25,23 +26,6 @@ std::string RateCaption(Extended x) {
   shown = Mul(shown, kOneHundredth);
   if (std::signbit(x) && shown != 0) shown = -shown;
   return FormatFixed(shown, 5, 2) + "%";
-}
-
-// (1 + c)^n by repeated multiplication, rounded to single at every step.
-// Each step depends only on the last, so once the magnitude stops changing
-// the rest of the steps only flip the sign (when 1 + c is negative): they
-// are skipped, which keeps terms of millions of years quick.
-float GrowthFactor(float c, std::int64_t n) {
-  float g = ToSingle(Add(1, c));
-  for (std::int64_t step = 1; step < n; ++step) {
-    const float next = ToSingle(Mul(Add(1, c), g));
-    if (std::fabs(next) == std::fabs(g)) {
-      const std::int64_t left = n - 1 - step;
-      return (left % 2 != 0 && Add(1, c) < 0) ? -next : next;
-    }
-    g = next;
-  }
-  return g;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace hipoteca {
@@ -109,6 +110,10 @@ FileWriter::FileWriter(const std::string& path) {
     CloseDescriptor();
     throw FileError(code);
   }
+  // Only pipes and sockets raise SIGPIPE; writes to anything else skip the
+  // signal mask's system calls, which would cost more than the writes.
+  struct stat info {};
+  if (::fstat(fd_, &info) == 0 && !S_ISFIFO(info.st_mode) && !S_ISSOCK(info.st_mode)) may_raise_sigpipe_ = false;
 }
 
 FileWriter::~FileWriter() { CloseDescriptor(); }
@@ -146,7 +151,8 @@ void FileWriter::Close() {
 void FileWriter::Flush() {
   std::size_t done = 0;
   while (done < used_) {
-    const ssize_t written = WriteNoSigpipe(fd_, buffer_.data() + done, used_ - done);
+    const ssize_t written = may_raise_sigpipe_ ? WriteNoSigpipe(fd_, buffer_.data() + done, used_ - done)
+                                               : ::write(fd_, buffer_.data() + done, used_ - done);
     if (written < 0) {
       if (errno == EINTR) continue;
       failure_ = FileErrorCode(errno);

@@ -81,6 +81,7 @@ class FileWriter : public ReportSink {
   int fd_ = -1;
   int failure_ = 0;  // the code of a failure not raised yet
   bool raised_ = false;
+  bool may_raise_sigpipe_ = true;  // a pipe or a socket
   std::array<char, kBufferSize> buffer_{};
   std::size_t used_ = 0;
 };

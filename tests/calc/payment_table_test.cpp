@@ -155,6 +155,11 @@ TEST(PaymentTable, VeryLongTermsFinish) {
   const Case cases[] = {
       {"5", "Floating point overflow"},
       {"0.00007", "Floating point division by zero"},
+      // The factor creeps one unit in the last place per step, for about a
+      // billion steps: up to the overflow, and down to a subnormal fixed
+      // point in row 1 before row 2 overflows.
+      {"0.0001", "Floating point overflow"},
+      {"-0.0001", "Floating point overflow"},
       {"-2400", "Floating point division by zero"},  // an even count of -1 steps ends at g = 1
       {"-3000", "Floating point overflow"},
   };

@@ -1,0 +1,156 @@
+// The window's figures of scripts/bench.sh, one measurement per process so
+// that each starts cold and its peak memory is its own:
+//
+//   window_bench schedule    "Realizar Cálculos" on a 1,000,000-month schedule
+//   window_bench compound    and on a 1,000,000-year compound table: from the
+//                            press to the filled grid drawn, with the peak
+//                            resident memory of the process
+//   window_bench start-main  the main window's start, until it is first drawn
+//   window_bench start-bare  the same for a bare Qt main window: a menu bar
+//                            with one menu and one line of text, so that it
+//                            too loads what every such window needs (the
+//                            fonts, the menu bar's icons)
+//   window_bench start-empty the same for an empty one, drawing no text
+//
+// The start modes print the wall clock (ns since the epoch) at the first
+// drawing; the script subtracts the time it launched the process.
+#include <QApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <string>
+
+#include "platform/application.h"
+#include "platform/string_grid.h"
+#include "platform/tab_control.h"
+#include "ui/config.h"
+#include "ui/hipoteca.h"
+
+namespace {
+
+double CpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+double WallSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The peak resident memory of this process, in MB.
+double PeakMegabytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  return -1;
+}
+
+// Prints the wall clock at the widget's first drawing and ends the loop.
+class FirstPaint : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && !seen_) {
+      seen_ = true;
+      const auto now = std::chrono::system_clock::now().time_since_epoch();
+      std::printf("%lld\n",
+                  static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+      std::fflush(stdout);
+      QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  bool seen_ = false;
+};
+
+int Start(int argc, char** argv, bool main_window, bool text = true) {
+  FirstPaint watcher;
+  if (main_window) {
+    hipoteca::Application app(argc, argv);
+    TForm1 form1;
+    Form1 = &form1;
+    TForm2 form2;
+    Form2 = &form2;
+    form1.installEventFilter(&watcher);
+    form1.show();
+    const int status = app.exec();
+    Form2 = nullptr;
+    Form1 = nullptr;
+    return status;
+  }
+  QApplication app(argc, argv);
+  QMainWindow window;
+  window.resize(640, 480);
+  if (text) {
+    window.menuBar()->addMenu(QStringLiteral("Archivo"));
+    window.setCentralWidget(new QLabel(QStringLiteral("Hipoteca")));
+  }
+  window.installEventFilter(&watcher);
+  window.show();
+  return app.exec();
+}
+
+// One press of a panel's button, timed until its grid has been drawn.
+int Press(int argc, char** argv, bool schedule) {
+  hipoteca::Application app(argc, argv);
+  TForm1 form1;
+  Form1 = &form1;
+  TForm2 form2;
+  Form2 = &form2;
+  form1.show();
+  form1.TabControl1->SetTabIndex(schedule ? 1 : 2);
+  QApplication::processEvents();
+  hipoteca::StringGrid* grid = schedule ? form1.StringGrid2 : form1.StringGrid3;
+  if (schedule) {
+    form1.RadioButton2->setChecked(true);  // the term in months
+    form1.Edit4->setText(QStringLiteral("100000"));
+    form1.Edit5->setText(QStringLiteral("0.001"));
+    form1.Edit6->setText(QStringLiteral("1000000"));
+  } else {
+    form1.Edit7->setText(QStringLiteral("1000"));
+    form1.Edit8->setText(QStringLiteral("0.0001"));
+    form1.Edit9->setText(QStringLiteral("1000000"));
+  }
+  QApplication::processEvents();
+
+  const double wall = WallSeconds();
+  const double cpu = CpuSeconds();
+  if (schedule)
+    form1.Button3Click(form1.Button3);
+  else
+    form1.Button5Click(form1.Button5);
+  QApplication::processEvents();
+  grid->repaint();
+  const double cpu_seconds = CpuSeconds() - cpu;
+  const double wall_seconds = WallSeconds() - wall;
+  const int rows = grid->Data().RowCount();
+  std::printf("%.3f %.3f %.0f %d\n", cpu_seconds, wall_seconds, PeakMegabytes(), rows);
+  Form2 = nullptr;
+  Form1 = nullptr;
+  return rows > 1000000 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  const std::string mode = argc > 1 ? argv[1] : "";
+  if (mode == "start-main") return Start(argc, argv, true);
+  if (mode == "start-bare") return Start(argc, argv, false);
+  if (mode == "start-empty") return Start(argc, argv, false, false);
+  if (mode == "schedule") return Press(argc, argv, true);
+  if (mode == "compound") return Press(argc, argv, false);
+  std::fprintf(stderr, "usage: window_bench schedule|compound|start-main|start-bare|start-empty\n");
+  return 2;
+}
