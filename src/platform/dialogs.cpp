@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QSpacerItem>
 #include <QMainWindow>
 #include <QStringList>
 #include <string>
@@ -22,9 +25,24 @@ QWidget* OwnerWindow() {
   return nullptr;
 }
 
+// The width a box needs for its caption in the window manager's title bar:
+// the caption in a bold, somewhat larger face than the box's, and room for
+// the frame's icon and buttons beside it.
+int CaptionWidth(const QWidget& box, const QString& caption) {
+  QFont title = box.font();
+  title.setBold(true);
+  title.setPointSizeF(title.pointSizeF() * 1.25);
+  return QFontMetrics(title).horizontalAdvance(caption) + 5 * QFontMetrics(title).height() + 24;
+}
+
 void ShowRealBox(const MessageBoxRequest& request) {
   QMessageBox box(request.icon, request.caption, request.text, QMessageBox::Ok, OwnerWindow());
   box.setWindowModality(Qt::ApplicationModal);
+  // A short message must not make the box narrower than its caption.
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+    grid->addItem(new QSpacerItem(CaptionWidth(box, request.caption), 0, QSizePolicy::Minimum,
+                                  QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
   box.exec();
 }
 
@@ -33,6 +51,8 @@ std::optional<QString> RunRealSaveDialog(const SaveDialogRequest& request) {
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  // Qt's own dialog, in the program's font and language.
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setWindowModality(Qt::ApplicationModal);
   dialog.setNameFilter(request.filter);
   if (!request.file_name.isEmpty()) dialog.selectFile(request.file_name);
@@ -67,10 +87,12 @@ SaveDialogFunction SetSaveDialogFunction(SaveDialogFunction run) {
 }
 
 void ShowMessage(std::string_view message) {
+  const IdleCursor idle;
   BoxFunction()({ApplicationTitle(), FromCp1252(message), QMessageBox::NoIcon});
 }
 
 void ShowErrorBox(std::string_view message) {
+  const IdleCursor idle;
   BoxFunction()({ApplicationTitle(), FromCp1252(ErrorBoxText(message)), QMessageBox::Critical});
 }
 
@@ -86,6 +108,7 @@ QString QtFilter(const QString& filter) {
 }
 
 bool SaveDialog::Execute() {
+  const IdleCursor idle;
   const std::optional<QString> chosen = DialogFunction()({QtFilter(Filter), FileName});
   if (!chosen) return false;
   FileName = *chosen;
