@@ -67,7 +67,13 @@ void FixedCells::Paint(QPainter* painter, const QRect& rect, const QString& text
   const int margin = TextMargin(widget);
   painter->setPen(palette.color(QPalette::Active, QPalette::ButtonText));
   painter->setFont(widget->font());
-  painter->drawText(face.adjusted(margin, 0, -margin, 0), static_cast<int>(alignment), text);
+  // The body's delegate centres a line of whole pixels, rounding down; a
+  // painter centres to the fraction, which would set the texts a pixel apart.
+  const QRect area = face.adjusted(margin, 0, -margin, 0);
+  const int height = qRound(QFontMetricsF(widget->font()).height());
+  const QRect line(area.left(), area.top() + (area.height() - height) / 2, area.width(), height);
+  painter->drawText(line, static_cast<int>((alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop),
+                    text);
   painter->restore();
 }
 
