@@ -240,9 +240,10 @@ int StringGrid::MeasureColumn(int grid_col) const {
       widest = width;
       std::erase_if(candidates, [&](const auto& c) { return c.first + kCloseEnough < widest; });
     }
-    const bool known = std::any_of(candidates.begin(), candidates.end(),
-                                   [&](const auto& c) { return c.second == text; });
-    if (!known && candidates.size() < kMaxCandidates) candidates.emplace_back(width, text);
+    if (candidates.size() < kMaxCandidates &&
+        std::none_of(candidates.begin(), candidates.end(),
+                     [&](const auto& c) { return c.second == text; }))
+      candidates.emplace_back(width, text);
   }
   qreal exact = widest;
   for (const auto& candidate : candidates)
