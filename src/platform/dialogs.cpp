@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QSpacerItem>
 #include <QMainWindow>
 #include <QStringList>
@@ -55,6 +57,12 @@ std::optional<QString> RunRealSaveDialog(const SaveDialogRequest& request) {
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setWindowModality(Qt::ApplicationModal);
   dialog.setNameFilter(request.filter);
+  // Room for every column of the detailed list, dates included.
+  if (auto* list = dialog.findChild<QTreeView*>()) {
+    for (int column = 1; column < list->header()->count(); ++column)
+      list->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+  }
+  dialog.resize(dialog.sizeHint().expandedTo(QSize(640, 400)));
   if (!request.file_name.isEmpty()) dialog.selectFile(request.file_name);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   const QStringList chosen = dialog.selectedFiles();

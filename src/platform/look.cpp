@@ -40,6 +40,17 @@ class LookStyle : public QProxyStyle {
     }
   }
 
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    // Beyond a table's last row or column there is nothing: blank, as the
+    // table's own background, not a strip of header.
+    if (element == CE_HeaderEmptyArea) {
+      painter->fillRect(option->rect, option->palette.brush(QPalette::Base));
+      return;
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+  }
+
   void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                           QPainter* painter, const QWidget* widget) const override {
     const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);

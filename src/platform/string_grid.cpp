@@ -174,6 +174,8 @@ StringGrid::StringGrid(QWidget* parent) : QTableView(parent), model_(this) {
     header->setSectionsMovable(false);
     header->setMinimumSectionSize(1);
     header->setTextElideMode(Qt::ElideNone);
+    // Beyond the last row and column the grid is blank, as the body is.
+    header->viewport()->setBackgroundRole(QPalette::Base);
     // Qt never measures a section itself: a million rows stay as cheap as
     // twelve. Columns are fitted from the grid's texts instead.
     header->setSectionResizeMode(QHeaderView::Fixed);
