@@ -265,10 +265,12 @@ void StringGrid::FitColumns() {
     const int width = std::max(base, needed_[i]);
     if (ColWidth(col) != width) {
       sizing_ = true;
-      if (col == 0)
+      if (col == 0) {
         verticalHeader()->setFixedWidth(width);
-      else
+        updateGeometries();  // the body moves aside for the header column
+      } else {
         horizontalHeader()->resizeSection(col - 1, width);
+      }
       sizing_ = false;
     }
   }
@@ -290,10 +292,12 @@ void StringGrid::SetColWidth(int grid_col, int width) {
   if (static_cast<std::size_t>(grid_col) < chosen_.size())
     chosen_[static_cast<std::size_t>(grid_col)] = width;
   sizing_ = true;
-  if (grid_col == 0)
+  if (grid_col == 0) {
     verticalHeader()->setFixedWidth(width);
-  else
+    updateGeometries();
+  } else {
     horizontalHeader()->resizeSection(grid_col - 1, width);
+  }
   sizing_ = false;
 }
 

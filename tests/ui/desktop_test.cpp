@@ -8,7 +8,9 @@
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QAbstractButton>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -188,6 +190,23 @@ class DesktopTest : public QObject {
                          header->height() / 2);
     QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, divider);
     QCOMPARE(grid.ColWidth(2), 40);
+
+    // The header column's divider is the corner's right edge; the body
+    // moves aside as it is dragged, and a double-click fits it again.
+    QWidget* corner = grid.findChild<QAbstractButton*>();
+    QVERIFY(corner != nullptr);
+    const int edge = corner->width() - 1;
+    QTest::mousePress(corner, Qt::LeftButton, {}, QPoint(edge, 5));
+    QMouseEvent drag(QEvent::MouseMove, QPointF(edge + 30, 5), corner->mapToGlobal(QPointF(edge + 30, 5)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(corner, &drag);
+    QTest::mouseRelease(corner, Qt::LeftButton, {}, QPoint(edge + 30, 5));
+    QCOMPARE(grid.ColWidth(0), 70);
+    QCOMPARE(grid.viewport()->geometry().left(), grid.verticalHeader()->geometry().right() + 1);
+    FillShort(grid, 20);
+    QCOMPARE(grid.ColWidth(0), 70);
+    QTest::mouseDClick(corner, Qt::LeftButton, {}, QPoint(corner->width() - 1, 5));
+    QCOMPARE(grid.ColWidth(0), 40);
   }
 
   // Ctrl+A then Ctrl+C copies the whole grid with its header row and column;
