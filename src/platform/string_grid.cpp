@@ -217,12 +217,13 @@ void StringGrid::Sync() {
   if (auto* corner = findChild<QAbstractButton*>()) corner->update();
 }
 
-int StringGrid::MeasureColumn(int grid_col) const {
+std::vector<int> StringGrid::MeasureColumns() const {
   const Grid& grid = Data();
   const QFontMetricsF metrics(font());
   // A text's width is close to the sum of its characters' advances, which
-  // costs an addition per character; only the few widest texts are then
-  // measured exactly (kerning and shaping included).
+  // costs an addition per character; only the few widest texts of a column
+  // are then measured exactly (kerning and shaping included). One pass over
+  // the rows serves every column, in the order the grid stores its cells.
   std::array<float, 256> advance{};
   for (int byte = 0; byte < 256; ++byte) {
     const char c = static_cast<char>(byte);
@@ -231,36 +232,49 @@ int StringGrid::MeasureColumn(int grid_col) const {
   }
   constexpr std::size_t kMaxCandidates = 16;
   constexpr float kCloseEnough = 1.5f;
-  std::vector<std::pair<float, std::string_view>> candidates;
-  float widest = 0;
+  struct Column {
+    float widest = 0;
+    std::vector<std::pair<float, std::string_view>> candidates;
+  };
+  const int cols = grid.ColCount();
+  std::vector<Column> columns(static_cast<std::size_t>(cols));
   for (int row = 0; row < grid.RowCount(); ++row) {
-    const std::string_view text = WithoutPadding(grid.Cell(grid_col, row));
-    float width = 0;
-    for (const char c : text) width += advance[static_cast<unsigned char>(c)];
-    if (width + kCloseEnough < widest) continue;
-    if (width > widest) {
-      widest = width;
-      std::erase_if(candidates, [&](const auto& c) { return c.first + kCloseEnough < widest; });
+    for (int col = 0; col < cols; ++col) {
+      const std::string_view text = WithoutPadding(grid.Cell(col, row));
+      float width = 0;
+      for (const char c : text) width += advance[static_cast<unsigned char>(c)];
+      Column& column = columns[static_cast<std::size_t>(col)];
+      if (width + kCloseEnough < column.widest) continue;
+      if (width > column.widest) {
+        column.widest = width;
+        std::erase_if(column.candidates,
+                      [&](const auto& c) { return c.first + kCloseEnough < column.widest; });
+      }
+      if (column.candidates.size() < kMaxCandidates &&
+          std::none_of(column.candidates.begin(), column.candidates.end(),
+                       [&](const auto& c) { return c.second == text; }))
+        column.candidates.emplace_back(width, text);
     }
-    if (candidates.size() < kMaxCandidates &&
-        std::none_of(candidates.begin(), candidates.end(),
-                     [&](const auto& c) { return c.second == text; }))
-      candidates.emplace_back(width, text);
   }
-  qreal exact = widest;
-  for (const auto& candidate : candidates)
-    exact = std::max(exact, metrics.horizontalAdvance(FromCp1252(candidate.second)));
-  // The text's blanks on both sides, and the divider.
-  return static_cast<int>(std::ceil(exact)) + 2 * TextMargin(this) + 2;
+  std::vector<int> widths;
+  widths.reserve(columns.size());
+  for (const Column& column : columns) {
+    qreal exact = column.widest;
+    for (const auto& candidate : column.candidates)
+      exact = std::max(exact, metrics.horizontalAdvance(FromCp1252(candidate.second)));
+    // The text's blanks on both sides, and the divider.
+    widths.push_back(static_cast<int>(std::ceil(exact)) + 2 * TextMargin(this) + 2);
+  }
+  return widths;
 }
 
 void StringGrid::FitColumns() {
   const int cols = Data().ColCount();
-  needed_.assign(static_cast<std::size_t>(cols), col_width_);
+  needed_ = MeasureColumns();
   chosen_.resize(static_cast<std::size_t>(cols), 0);
   for (int col = 0; col < cols; ++col) {
     const auto i = static_cast<std::size_t>(col);
-    needed_[i] = std::max(col_width_, MeasureColumn(col));
+    needed_[i] = std::max(col_width_, needed_[i]);
     const int base = chosen_[i] > 0 ? chosen_[i] : col_width_;
     const int width = std::max(base, needed_[i]);
     if (ColWidth(col) != width) {

@@ -135,7 +135,8 @@ class StringGrid : public QTableView {
   void ApplySizes();
   // Measures every column and grows those whose texts no longer fit.
   void FitColumns();
-  int MeasureColumn(int grid_col) const;
+  // The width each grid column's widest text needs.
+  std::vector<int> MeasureColumns() const;
   bool OnCornerDivider(int x) const;
 
   GridModel model_;
