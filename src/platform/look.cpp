@@ -16,6 +16,8 @@ constexpr int kTitleIndent = 8;
 
 class LookStyle : public QProxyStyle {
  public:
+  using QProxyStyle::QProxyStyle;
+
   QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option,
                        SubControl part, const QWidget* widget) const override {
     const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
@@ -82,6 +84,7 @@ class LookStyle : public QProxyStyle {
 
 }  // namespace
 
-void InstallStyle() { QApplication::setStyle(new LookStyle); }
+// On top of whatever style the desktop or the command line chose.
+void InstallStyle() { QApplication::setStyle(new LookStyle(QApplication::style()->name())); }
 
 }  // namespace hipoteca
