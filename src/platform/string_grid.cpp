@@ -15,6 +15,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/application.h"
 #include "platform/text.h"
 
 namespace hipoteca {
@@ -387,6 +388,7 @@ void StringGrid::CopySelection() const {
 
 void StringGrid::keyPressEvent(QKeyEvent* event) {
   if (event == QKeySequence::Copy) {
+    const BusyCursor busy;  // a whole million-row table takes a moment
     CopySelection();
     event->accept();
     return;
