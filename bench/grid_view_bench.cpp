@@ -68,6 +68,18 @@ void BM_JumpToTheLastRow(benchmark::State& state) {
 }
 BENCHMARK(BM_JumpToTheLastRow)->Unit(benchmark::kMicrosecond);
 
+// Ctrl+A, Ctrl+C: the whole schedule as tab-separated text with its header
+// row and column.
+void BM_CopyMillionRowSchedule(benchmark::State& state) {
+  hipoteca::StringGrid& grid = Grid();
+  std::string summary;
+  hipoteca::BuildSchedule("100000", "0.001", std::to_string(kMonths), true, true, grid.Data(), summary);
+  grid.Sync();
+  grid.selectAll();
+  for (auto _ : state) benchmark::DoNotOptimize(grid.SelectedText());
+}
+BENCHMARK(BM_CopyMillionRowSchedule)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -1,13 +1,16 @@
 #include "platform/application.h"
 
+#include <QCursor>
 #include <QFileInfo>
 #include <QFont>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 #include <stdexcept>
 
 #include "platform/dialogs.h"
+#include "platform/look.h"
 
 namespace hipoteca {
 
@@ -43,8 +46,38 @@ void InstallFontSubstitutes() {
                               QStringLiteral("Arial"), QStringLiteral("Helvetica")});
 }
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+BusyCursor::BusyCursor() : shown_(qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+  if (shown_) QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+}
+
+BusyCursor::~BusyCursor() {
+  if (shown_) QGuiApplication::restoreOverrideCursor();
+}
+
+IdleCursor::IdleCursor()
+    : shown_(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) &&
+             QGuiApplication::overrideCursor() != nullptr) {
+  if (shown_) QGuiApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
+}
+
+IdleCursor::~IdleCursor() {
+  if (shown_) QGuiApplication::restoreOverrideCursor();
+}
+
+QFont WindowFont() {
+  QFont font(QStringLiteral("MS Sans Serif"));
+  font.setPointSize(8);
+  return font;
+}
+
+void InstallLookAndFeel() {
   InstallFontSubstitutes();
+  QApplication::setFont(WindowFont());
+  InstallStyle();
+}
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+  InstallLookAndFeel();
   // The program speaks Spanish whatever the desktop's language: Qt's own
   // texts (the buttons of the boxes, the save dialog) too, where the system
   // has their translation.

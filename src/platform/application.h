@@ -5,6 +5,8 @@
 #include <QString>
 #include <exception>
 
+class QFont;
+
 namespace hipoteca {
 
 // The title of a program file: its name without the folder and without
@@ -21,11 +23,40 @@ QString ApplicationTitle();
 // catch block). Never throws.
 void ReportCurrentException() noexcept;
 
-// Runs a handler to its end; an exception that ends it early is shown in the
-// error box and goes no further, so nothing ever crosses Qt's event loop.
+// The wait cursor over every window of the program for as long as it lives.
+// The event loop does not run meanwhile, so a handler that ends quickly never
+// shows it: the pointer only changes once a handler goes on for a while.
+class BusyCursor {
+ public:
+  BusyCursor();
+  ~BusyCursor();
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+
+ private:
+  bool shown_;
+};
+
+// The ordinary pointer while a modal box or dialog waits for the user in the
+// middle of a busy handler; the wait cursor comes back when it closes.
+class IdleCursor {
+ public:
+  IdleCursor();
+  ~IdleCursor();
+  IdleCursor(const IdleCursor&) = delete;
+  IdleCursor& operator=(const IdleCursor&) = delete;
+
+ private:
+  bool shown_;
+};
+
+// Runs a handler to its end under the wait cursor; an exception that ends it
+// early restores the cursor, is shown in the error box and goes no further,
+// so nothing ever crosses Qt's event loop.
 template <class Handler>
 void RunHandler(Handler&& handler) noexcept {
   try {
+    const BusyCursor busy;
     handler();
   } catch (...) {
     ReportCurrentException();
@@ -37,6 +68,15 @@ void RunHandler(Handler&& handler) noexcept {
 // in, so every caption keeps inside its designed place. Without any of them
 // fontconfig's default sans serif is used. The Application does this itself.
 void InstallFontSubstitutes();
+
+// The windows' font: 8-point "MS Sans Serif" through the substitutes above.
+QFont WindowFont();
+
+// The program's look, the same in every window, box and dialog: the font
+// substitutes, the window font for everything (menus, boxes and Qt's own
+// dialogs included), and the style that puts group-box titles on their frame
+// and keeps figures whole. The Application does this itself.
+void InstallLookAndFeel();
 
 // The application object. Any exception that escapes an event despite
 // RunHandler is shown in the error box here, and the program goes on.

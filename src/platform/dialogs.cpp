@@ -2,6 +2,11 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QTreeView>
+#include <QSpacerItem>
 #include <QMainWindow>
 #include <QStringList>
 #include <string>
@@ -22,9 +27,24 @@ QWidget* OwnerWindow() {
   return nullptr;
 }
 
+// The width a box needs for its caption in the window manager's title bar:
+// the caption in a bold, somewhat larger face than the box's, and room for
+// the frame's icon and buttons beside it.
+int CaptionWidth(const QWidget& box, const QString& caption) {
+  QFont title = box.font();
+  title.setBold(true);
+  title.setPointSizeF(title.pointSizeF() * 1.25);
+  return QFontMetrics(title).horizontalAdvance(caption) + 5 * QFontMetrics(title).height() + 24;
+}
+
 void ShowRealBox(const MessageBoxRequest& request) {
   QMessageBox box(request.icon, request.caption, request.text, QMessageBox::Ok, OwnerWindow());
   box.setWindowModality(Qt::ApplicationModal);
+  // A short message must not make the box narrower than its caption.
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+    grid->addItem(new QSpacerItem(CaptionWidth(box, request.caption), 0, QSizePolicy::Minimum,
+                                  QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
   box.exec();
 }
 
@@ -33,8 +53,16 @@ std::optional<QString> RunRealSaveDialog(const SaveDialogRequest& request) {
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  // Qt's own dialog, in the program's font and language.
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setWindowModality(Qt::ApplicationModal);
   dialog.setNameFilter(request.filter);
+  // Room for every column of the detailed list, dates included.
+  if (auto* list = dialog.findChild<QTreeView*>()) {
+    for (int column = 1; column < list->header()->count(); ++column)
+      list->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+  }
+  dialog.resize(dialog.sizeHint().expandedTo(QSize(640, 400)));
   if (!request.file_name.isEmpty()) dialog.selectFile(request.file_name);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   const QStringList chosen = dialog.selectedFiles();
@@ -67,10 +95,12 @@ SaveDialogFunction SetSaveDialogFunction(SaveDialogFunction run) {
 }
 
 void ShowMessage(std::string_view message) {
+  const IdleCursor idle;
   BoxFunction()({ApplicationTitle(), FromCp1252(message), QMessageBox::NoIcon});
 }
 
 void ShowErrorBox(std::string_view message) {
+  const IdleCursor idle;
   BoxFunction()({ApplicationTitle(), FromCp1252(ErrorBoxText(message)), QMessageBox::Critical});
 }
 
@@ -86,6 +116,7 @@ QString QtFilter(const QString& filter) {
 }
 
 bool SaveDialog::Execute() {
+  const IdleCursor idle;
   const std::optional<QString> chosen = DialogFunction()({QtFilter(Filter), FileName});
   if (!chosen) return false;
   FileName = *chosen;

@@ -18,6 +18,18 @@ namespace hipoteca {
 // nothing when cancelled.
 using FontDialogRunner = std::function<std::optional<QFont>(QWidget* parent, const QFont& initial)>;
 
+// The font a dialog shows for `font`: the family that really stands in for
+// it (fontconfig's choice for "MS Sans Serif"), with its size and style, so
+// that the dialog opens on what prints use.
+//   ShownFont(8-point "MS Sans Serif") -> 8-point "Liberation Sans", Regular
+QFont ShownFont(const QFont& font);
+
+// Qt's font dialog (the runner in use unless replaced): it opens on
+// ShownFont(initial) and lists that family's own styles (bold, italic where
+// the family has them). Confirming the font it opened on gives back `initial`
+// itself, so OK without a change changes nothing.
+std::optional<QFont> RunFontDialog(QWidget* parent, const QFont& initial);
+
 // Replaces the runner for every dialog (an empty function restores
 // QFontDialog); returns the one it replaces.
 FontDialogRunner SetFontDialogRunner(FontDialogRunner runner);

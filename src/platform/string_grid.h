@@ -14,11 +14,22 @@
 //
 //   selected cells "     585" "    3508" / "     599" "    3595"
 //   clipboard      "585\t3508\n599\t3595\n"
+//
+// With the whole grid selected (Ctrl+A) the copy starts with the header row
+// and each line with its header cell, ready to paste into a spreadsheet.
+//
+// Every text is shown whole, never elided: after each Sync a column whose
+// widest text no longer fits grows to it, and none is ever narrower than
+// designed. The user may drag a header divider to widen a column (that width
+// then holds) and double-click it to fit the column to its texts.
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QHeaderView>
 #include <QTableView>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "calc/grid.h"
 
@@ -58,6 +69,23 @@ class GridModel : public QAbstractTableModel {
   bool fixed_row_;
 };
 
+// The fixed row and column: cells in the button face with a raised edge and
+// dividers, their texts placed exactly as the body's, so that the header row,
+// the header column and the corner read as one piece with the grid.
+class FixedCells : public QHeaderView {
+  Q_OBJECT
+
+ public:
+  explicit FixedCells(Qt::Orientation orientation, QWidget* parent = nullptr);
+
+  // Draws one fixed cell; the corner is drawn the same way.
+  static void Paint(QPainter* painter, const QRect& rect, const QString& text,
+                    Qt::Alignment alignment, const QWidget* widget);
+
+ protected:
+  void paintSection(QPainter* painter, const QRect& rect, int section) const override;
+};
+
 class StringGrid : public QTableView {
   Q_OBJECT
   // The designed shape and sizes, set from the form description.
@@ -85,20 +113,42 @@ class StringGrid : public QTableView {
   void setDefaultColWidth(int width);
   void setDefaultRowHeight(int height);
 
-  // The selected range as tab-separated lines, without padding blanks.
+  // The selected range as tab-separated lines, without padding blanks; the
+  // whole grid with its header row and column.
   QString SelectedText() const;
   void CopySelection() const;
+
+  // The width in pixels that shows every text of a grid column whole (its
+  // header cell included), never less than the designed width.
+  int FittingWidth(int grid_col) const;
+  // The column's width, grid column 0 being the header column.
+  int ColWidth(int grid_col) const;
+  // Sets a column's width as the user's dragging does: it holds from now on.
+  void SetColWidth(int grid_col, int width);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  int sizeHintForColumn(int column) const override;
 
  private:
   void ApplySizes();
+  // Measures every column and grows those whose texts no longer fit.
+  void FitColumns();
+  // The width each grid column's widest text needs.
+  std::vector<int> MeasureColumns() const;
+  bool OnCornerDivider(int x) const;
 
   GridModel model_;
   int col_width_ = 64;
   int row_height_ = 24;
+  // Per grid column: the width its widest text needs, as last measured, and
+  // the width the user chose (0: none).
+  std::vector<int> needed_;
+  std::vector<int> chosen_;
+  bool sizing_ = false;       // the program, not the user, is resizing
+  bool corner_dragging_ = false;  // the header column's divider is being dragged
+  int corner_grab_ = 0;           // where, from the divider, the drag took hold
 };
 
 // Brings a grid's view in line when the engine is done with it, also when

@@ -1,6 +1,7 @@
 #include "ui/config.h"
 
 #include "platform/application.h"
+#include "platform/keyboard.h"
 
 TForm2* Form2 = nullptr;
 
@@ -8,6 +9,8 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window) {
   setupUi(this);
   // The designed place on the screen; a window manager may still choose.
   move(property("designedPosition").toPoint());
+  hipoteca::ReturnPressesFocusedButton(this);
+  hipoteca::EscapeCloses(this);
   connect(Button1, &QPushButton::clicked, this,
           [this] { hipoteca::RunHandler([this] { Button1Click(Button1); }); });
 }

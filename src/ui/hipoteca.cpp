@@ -9,7 +9,9 @@
 
 #include "calc/numtext.h"
 #include "calc/tables.h"
+#include "platform/anchors.h"
 #include "platform/application.h"
+#include "platform/keyboard.h"
 #include "platform/pdf_export.h"
 #include "platform/print_panel.h"
 #include "platform/printer.h"
@@ -60,6 +62,11 @@ TForm1::TForm1(QWidget* parent)
   setupUi(this);
   move(property("designedPosition").toPoint());
   TabControl1->setFocusProxy(TabControl1->Bar());
+  hipoteca::ApplyAnchors(this);
+  hipoteca::ReturnPressesFocusedButton(this);
+  hipoteca::ReturnPresses({Edit1, Edit2, Edit3}, Button1);
+  hipoteca::ReturnPresses({Edit4, Edit5, Edit6}, Button3);
+  hipoteca::ReturnPresses({Edit7, Edit8, Edit9}, Button5);
 
   Bind(Button1, &QPushButton::clicked, &TForm1::Button1Click);
   Bind(Button3, &QPushButton::clicked, &TForm1::Button3Click);

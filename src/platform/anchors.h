@@ -1,0 +1,22 @@
+// Widgets that grow or move with their parent when the window is enlarged.
+//
+// A widget's dynamic property "anchors" in the form names the parent's edges
+// that its own edges keep their designed distance to, as a list of "left",
+// "top", "right" and "bottom" (left and top are the default):
+//
+//   "left top right bottom"  grows with the parent in both directions
+//   "top right"              keeps its size and moves with the right edge
+//
+// Every other widget keeps its designed place. At the parent's designed size
+// every widget stands where the form puts it.
+#pragma once
+
+class QWidget;
+
+namespace hipoteca {
+
+// Applies the "anchors" of every descendant of `root`; call it once the form
+// is set up, before the window is shown.
+void ApplyAnchors(QWidget* root);
+
+}  // namespace hipoteca

@@ -1,0 +1,71 @@
+#include "platform/keyboard.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWidget>
+
+namespace hipoteca {
+namespace {
+
+bool IsReturn(const QKeyEvent* key) {
+  const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+  return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && mods == Qt::NoModifier;
+}
+
+class ReturnClicks : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) {
+      auto* button = qobject_cast<QAbstractButton*>(watched);
+      if (button != nullptr && button->isEnabled() && IsReturn(static_cast<QKeyEvent*>(event))) {
+        button->click();
+        return true;
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+class EscapeCloser : public QObject {
+ public:
+  explicit EscapeCloser(QWidget* window) : QObject(window), window_(window) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == window_ && event->type() == QEvent::KeyPress) {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+        window_->close();
+        return true;
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QWidget* window_;
+};
+
+}  // namespace
+
+void ReturnPressesFocusedButton(QWidget* window) {
+  auto* filter = new ReturnClicks(window);
+  for (QPushButton* button : window->findChildren<QPushButton*>()) button->installEventFilter(filter);
+}
+
+void ReturnPresses(std::initializer_list<QLineEdit*> fields, QAbstractButton* button) {
+  for (QLineEdit* field : fields)
+    QObject::connect(field, &QLineEdit::returnPressed, button, [button] {
+      if (button->isEnabled()) button->click();
+    });
+}
+
+void EscapeCloses(QWidget* window) { window->installEventFilter(new EscapeCloser(window)); }
+
+}  // namespace hipoteca

@@ -1,0 +1,351 @@
+// The window as people use it: the keys, columns that show every figure,
+// the busy cursor, the printer font dialog's first font, copying a whole
+// table, and a window that grows.
+#include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QAbstractButton>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <stdexcept>
+
+#include "answers.h"
+#include "forms.h"
+#include "platform/application.h"
+#include "platform/font_dialog.h"
+#include "platform/printer.h"
+#include "platform/string_grid.h"
+
+using namespace hipoteca;
+
+namespace {
+
+void Type(QLineEdit* edit, const QString& text) {
+  edit->clear();
+  QTest::keyClicks(edit, text);
+}
+
+// The shape of the current override cursor, or -1 without one.
+int CursorShape() {
+  const QCursor* cursor = QGuiApplication::overrideCursor();
+  return cursor == nullptr ? -1 : cursor->shape();
+}
+
+// Runs `inspect` on the modal dialog as soon as the one being opened shows.
+void WhenModalOpens(std::function<void(QWidget*)> inspect) {
+  QTimer::singleShot(0, [inspect = std::move(inspect)] {
+    QWidget* modal = QApplication::activeModalWidget();
+    QVERIFY(modal != nullptr);
+    inspect(modal);
+  });
+}
+
+// A grid with `rows` rows of short figures in two columns.
+void FillShort(StringGrid& grid, int rows) {
+  GridUpdate update(grid);
+  update.Data().SetRowCount(rows);
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < grid.ColCount(); ++c) update.Data().SetCell(c, r, "  " + std::to_string(r));
+}
+
+}  // namespace
+
+class DesktopTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { InstallLookAndFeel(); }
+
+  // Return and Enter in any field of a panel, or on its focused button, run
+  // that panel's calculation.
+  void returnRunsThePanel_data() {
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<int>("field");  // 0..2 the panel's fields, 3 its button
+    QTest::addColumn<int>("key");
+    QTest::newRow("payment, Return in the amount") << 0 << 0 << int(Qt::Key_Return);
+    QTest::newRow("payment, Enter in the term") << 0 << 2 << int(Qt::Key_Enter);
+    QTest::newRow("payment, Return on the button") << 0 << 3 << int(Qt::Key_Return);
+    QTest::newRow("schedule, Return in the rate") << 1 << 1 << int(Qt::Key_Return);
+    QTest::newRow("schedule, Enter on the button") << 1 << 3 << int(Qt::Key_Enter);
+    QTest::newRow("compound, Return in the years") << 2 << 2 << int(Qt::Key_Return);
+  }
+  void returnRunsThePanel() {
+    QFETCH(int, tab);
+    QFETCH(int, field);
+    QFETCH(int, key);
+    Forms forms;
+    TForm1& f = forms.form1;
+    const std::array<std::array<QLineEdit*, 3>, 3> edits = {
+        {{f.Edit1, f.Edit2, f.Edit3}, {f.Edit4, f.Edit5, f.Edit6}, {f.Edit7, f.Edit8, f.Edit9}}};
+    const std::array<QPushButton*, 3> buttons = {f.Button1, f.Button3, f.Button5};
+    const std::array<StringGrid*, 3> grids = {f.StringGrid1, f.StringGrid2, f.StringGrid3};
+    const std::array<QString, 3> texts = {"100000", "5", "2"};
+    for (std::size_t i = 0; i < 3; ++i) Type(edits[tab][i], texts[i]);
+    QWidget* target = field == 3 ? static_cast<QWidget*>(buttons[tab]) : edits[tab][field];
+    RecordedBoxes boxes;
+    QTest::keyClick(target, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    QVERIFY(boxes.boxes.empty());
+    QVERIFY(!grids[tab]->Cells(1, 1).trimmed().isEmpty());
+    for (std::size_t other = 0; other < 3; ++other)
+      if (other != static_cast<std::size_t>(tab)) QVERIFY(grids[other]->Cells(1, 1).isEmpty());
+  }
+
+  // Escape closes the settings window with its texts as they are; Return in
+  // its fields does not, "Cerrar" being no default button. Return on a
+  // focused "Cerrar" presses it.
+  void settingsWindowKeys() {
+    Forms forms;
+    TForm2& settings = forms.form2;
+    settings.show();
+    Type(settings.Edit2, ";");
+    QTest::keyClick(settings.Edit2, Qt::Key_Return);
+    QVERIFY(settings.isVisible());
+    QTest::keyClick(settings.Edit1, Qt::Key_Escape);
+    QVERIFY(settings.isHidden());
+    QCOMPARE(settings.Edit2->text(), QStringLiteral(";"));
+    settings.show();
+    QTest::keyClick(settings.Button1, Qt::Key_Return);
+    QVERIFY(settings.isHidden());
+  }
+
+  // No menu or entry carries a keyboard accelerator.
+  void menusHaveNoAccelerators() {
+    Forms forms;
+    for (QMenu* menu : forms.form1.MainMenu1->findChildren<QMenu*>()) {
+      QVERIFY2(!menu->title().contains(QLatin1Char('&')), qPrintable(menu->title()));
+      for (QAction* action : menu->actions()) {
+        QVERIFY2(!action->text().contains(QLatin1Char('&')), qPrintable(action->text()));
+        QVERIFY(action->shortcut().isEmpty());
+      }
+    }
+  }
+
+  // A column grows to its widest text, the header cell's included, and
+  // shrinks back to no less than designed when the texts are short again.
+  // The header column does the same.
+  void columnsFitTheirWidestText() {
+    StringGrid grid;
+    grid.setColCount(3);
+    grid.setDefaultColWidth(40);
+    grid.setDefaultRowHeight(14);
+    FillShort(grid, 1000);
+    for (int c = 0; c < 3; ++c) QCOMPARE(grid.ColWidth(c), 40);
+    QCOMPARE(grid.textElideMode(), Qt::TextElideMode::ElideNone);
+
+    const std::string wide = "2148719074.28";
+    const std::string header = "INTERESES COMPUESTOS";
+    {
+      GridUpdate update(grid);
+      update.Data().SetCell(1, 777, "   " + wide);
+      update.Data().SetCell(2, 0, header);
+      update.Data().SetCell(0, 999, "1000000");
+    }
+    const QFontMetricsF metrics(grid.font());
+    QVERIFY(grid.ColWidth(1) > metrics.horizontalAdvance(QString::fromStdString(wide)) + 4);
+    QVERIFY(grid.ColWidth(2) > metrics.horizontalAdvance(QString::fromStdString(header)) + 4);
+    QVERIFY(grid.ColWidth(0) > metrics.horizontalAdvance(QStringLiteral("1000000")) + 4);
+    QVERIFY(grid.ColWidth(1) < metrics.horizontalAdvance(QString::fromStdString(wide)) + 20);
+
+    FillShort(grid, 12);
+    for (int c = 0; c < 3; ++c) QCOMPARE(grid.ColWidth(c), 40);
+  }
+
+  // A width the user dragged holds at later presses; dragged narrower than
+  // the texts, the column stops where they still fit; a double-click on the
+  // divider fits it.
+  void draggedWidthHolds() {
+    StringGrid grid;
+    grid.setColCount(3);
+    grid.setDefaultColWidth(40);
+    grid.setDefaultRowHeight(14);
+    grid.resize(300, 200);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    FillShort(grid, 20);
+    QHeaderView* header = grid.horizontalHeader();
+
+    header->resizeSection(0, 90);  // as the header's drag does
+    FillShort(grid, 30);
+    QCOMPARE(grid.ColWidth(1), 90);
+
+    {
+      GridUpdate update(grid);
+      update.Data().SetCell(1, 5, "123456789012345678901234567890");
+    }
+    const int fitting = grid.FittingWidth(1);
+    QVERIFY(fitting > 90);
+    QCOMPARE(grid.ColWidth(1), fitting);
+    header->resizeSection(0, 50);
+    QCOMPARE(grid.ColWidth(1), fitting);
+
+    header->resizeSection(1, 120);
+    const QPoint divider(header->sectionViewportPosition(1) + header->sectionSize(1) - 1,
+                         header->height() / 2);
+    QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, divider);
+    QCOMPARE(grid.ColWidth(2), 40);
+
+    // The header column's divider is the corner's right edge; the body
+    // moves aside as it is dragged, and a double-click fits it again.
+    QWidget* corner = grid.findChild<QAbstractButton*>();
+    QVERIFY(corner != nullptr);
+    const int edge = corner->width() - 1;
+    QTest::mousePress(corner, Qt::LeftButton, {}, QPoint(edge, 5));
+    QMouseEvent drag(QEvent::MouseMove, QPointF(edge + 30, 5), corner->mapToGlobal(QPointF(edge + 30, 5)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(corner, &drag);
+    QTest::mouseRelease(corner, Qt::LeftButton, {}, QPoint(edge + 30, 5));
+    QCOMPARE(grid.ColWidth(0), 70);
+    QCOMPARE(grid.viewport()->geometry().left(), grid.verticalHeader()->geometry().right() + 1);
+    FillShort(grid, 20);
+    QCOMPARE(grid.ColWidth(0), 70);
+    QTest::mouseDClick(corner, Qt::LeftButton, {}, QPoint(corner->width() - 1, 5));
+    QCOMPARE(grid.ColWidth(0), 40);
+  }
+
+  // Ctrl+A then Ctrl+C copies the whole grid with its header row and column;
+  // a part of it comes without them.
+  void copyingTheWholeGrid() {
+    StringGrid grid;
+    grid.setColCount(3);
+    grid.setRowCount(3);
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c) grid.Data().SetCell(c, r, " " + std::to_string(c) + "," + std::to_string(r));
+    grid.Data().SetCell(0, 0, "MES");
+    grid.Sync();
+    QTest::keyClick(&grid, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&grid, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(),
+             QStringLiteral("MES\t1,0\t2,0\n0,1\t1,1\t2,1\n0,2\t1,2\t2,2\n"));
+
+    grid.selectionModel()->select(grid.model()->index(1, 0),
+                                  QItemSelectionModel::ClearAndSelect);
+    QTest::keyClick(&grid, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("1,2\n"));
+
+    // Without its fixed row the grid's row 0 is a body row like the others.
+    GridUpdate(grid).Data().SetRowCount(1);
+    QTest::keyClick(&grid, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&grid, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("MES\t1,0\t2,0\n"));
+  }
+
+  // The wait cursor shows while a handler runs, gives way to the ordinary
+  // pointer while a box waits, and is gone when the handler ends, also by an
+  // error, before the error box opens.
+  void busyCursorWhileAHandlerRuns() {
+    RecordedBoxes boxes;
+    std::vector<int> during_boxes;
+    boxes.on_box = [&](const MessageBoxRequest&) { during_boxes.push_back(CursorShape()); };
+    int while_running = -1;
+    int after_box = -1;
+    RunHandler([&] {
+      while_running = CursorShape();
+      ShowMessage("Faltan datos por Introducir.");
+      after_box = CursorShape();
+    });
+    QCOMPARE(while_running, int(Qt::WaitCursor));
+    QCOMPARE(after_box, int(Qt::WaitCursor));
+    QCOMPARE(CursorShape(), -1);
+
+    RunHandler([&] {
+      QTest::qSleep(150);
+      throw std::runtime_error("Printer is not currently printing");
+    });
+    QCOMPARE(CursorShape(), -1);
+    QCOMPARE(during_boxes, (std::vector<int>{int(Qt::ArrowCursor), -1}));
+    QCOMPARE(boxes.boxes.size(), std::size_t{2});
+  }
+
+  // The printer font dialog opens on the face that prints use, with the
+  // family's own styles on offer; OK without a change gives back the font it
+  // was opened with, Cancel gives nothing, and a style chosen is kept.
+  void fontDialogStartsOnThePrintingFont() {
+    const QFont printing = DefaultPrinterFont();
+    const QFontInfo used(printing);
+    QFont opened_on;
+    QStringList styles;
+    WhenModalOpens([&](QWidget* modal) {
+      auto* dialog = qobject_cast<QFontDialog*>(modal);
+      QVERIFY(dialog != nullptr);
+      opened_on = dialog->currentFont();
+      styles = QFontDatabase::styles(opened_on.family());
+      dialog->accept();
+    });
+    const std::optional<QFont> unchanged = RunFontDialog(nullptr, printing);
+    QCOMPARE(opened_on.family(), used.family());
+    QCOMPARE(opened_on.pointSizeF(), printing.pointSizeF());
+    QCOMPARE(opened_on.weight(), printing.weight());
+    QCOMPARE(opened_on.style(), printing.style());
+    QVERIFY2(styles.contains(QStringLiteral("Bold")), qPrintable(styles.join(", ")));
+    QVERIFY(unchanged.has_value());
+    QCOMPARE(*unchanged, printing);
+
+    WhenModalOpens([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
+    QVERIFY(!RunFontDialog(nullptr, printing).has_value());
+
+    WhenModalOpens([&](QWidget* modal) {
+      auto* dialog = static_cast<QFontDialog*>(modal);
+      QFont bold = dialog->currentFont();
+      bold.setBold(true);
+      bold.setStyleName(QStringLiteral("Bold"));
+      dialog->setCurrentFont(bold);
+      dialog->accept();
+    });
+    const std::optional<QFont> chosen = RunFontDialog(nullptr, printing);
+    QVERIFY(chosen.has_value());
+    QCOMPARE(chosen->family(), used.family());
+    QCOMPARE(chosen->weight(), QFont::Bold);
+    QCOMPARE(chosen->pointSizeF(), 8.0);
+  }
+
+  // Enlarged, the window's tab control, panels and grids grow with it, the
+  // summary keeps to the right edge, and everything else stays put; back at
+  // its designed size, it is as designed. It never gets smaller than that.
+  void windowGrowsWithItsGrids() {
+    Forms forms;
+    TForm1& f = forms.form1;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    const QSize designed = f.size();
+    QCOMPARE(f.minimumSize(), designed);
+    QVERIFY(f.maximumWidth() > designed.width());
+    const QRect tabs = f.TabControl1->geometry(), grid1 = f.StringGrid1->geometry(),
+                grid2 = f.StringGrid2->geometry(), grid3 = f.StringGrid3->geometry(),
+                summary = f.Label11->geometry(), button = f.Button1->geometry(),
+                edit = f.Edit4->geometry();
+
+    f.resize(designed + QSize(200, 100));
+    QTRY_COMPARE(f.TabControl1->size(), tabs.size() + QSize(200, 100));
+    // Each panel as its tab is chosen.
+    const std::pair<StringGrid*, QRect> grids[] = {{f.StringGrid1, grid1}, {f.StringGrid2, grid2},
+                                                   {f.StringGrid3, grid3}};
+    for (int tab = 0; tab < 3; ++tab) {
+      f.TabControl1->SetTabIndex(tab);
+      f.TabControl1Change(f.TabControl1);
+      const auto& [widget, before] = grids[tab];
+      QCOMPARE(widget->pos(), before.topLeft());
+      QTRY_COMPARE(widget->size(), before.size() + QSize(200, 100));
+    }
+    QCOMPARE(f.Label11->geometry(), summary.translated(200, 0));
+    QCOMPARE(f.Button1->geometry(), button);
+    QCOMPARE(f.Edit4->geometry(), edit);
+
+    f.resize(designed);
+    QTRY_COMPARE(f.TabControl1->geometry(), tabs);
+    QCOMPARE(f.StringGrid3->geometry(), grid3);
+    f.TabControl1->SetTabIndex(1);
+    f.TabControl1Change(f.TabControl1);
+    QCOMPARE(f.StringGrid2->geometry(), grid2);
+    QCOMPARE(f.Label11->geometry(), summary);
+  }
+};
+
+QTEST_MAIN(DesktopTest)
+#include "desktop_test.moc"
