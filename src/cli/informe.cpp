@@ -78,7 +78,7 @@ void WriteReport(const CliOptions& options, const PanelRun& run, ReportSink& sin
 }  // namespace
 
 int RunInforme(const std::vector<std::string>& args, std::FILE* out, std::FILE* err,
-               const PanelPrinter& print) {
+               const PanelPrinter& print, const PanelChartWriter& chart) {
   const ParsedCommandLine parsed = ParseCommandLine(args);
   if (std::holds_alternative<HelpRequest>(parsed)) {
     std::fputs(UsageText(), out);
@@ -96,6 +96,11 @@ int RunInforme(const std::vector<std::string>& args, std::FILE* out, std::FILE* 
     return 1;
   }
 
+  if (options.chart_path && !chart) {
+    PrintLine(err, "hipoteca-informe: esta versi\xC3\xB3n no sabe dibujar gr\xC3\xA1" "ficos (se compil\xC3\xB3 sin Qt)");
+    return 1;
+  }
+
   PanelRun run(options.tab_index);
   PressOnce(options, run);
   if (run.message) PrintLine(err, Cp1252ToUtf8(*run.message));
@@ -103,6 +108,15 @@ int RunInforme(const std::vector<std::string>& args, std::FILE* out, std::FILE* 
   if (options.print) {
     // The panel as it stands after the press, as the window would print it.
     if (const std::optional<std::string> failure = print(run.snapshot)) {
+      PrintLine(err, Cp1252ToUtf8(*failure));
+      return 1;
+    }
+    return run.message ? 1 : 0;
+  }
+
+  if (options.chart_path) {
+    // The chart the window would draw of the panel after the press.
+    if (const std::optional<std::string> failure = chart(run.snapshot, *options.chart_path)) {
       PrintLine(err, Cp1252ToUtf8(*failure));
       return 1;
     }

@@ -7,12 +7,19 @@
 #ifdef HIPOTECA_CLI_PRINTS
 #include "cli/printing.h"
 #endif
+#ifdef HIPOTECA_CLI_CHARTS
+#include "cli/chart_file.h"
+#endif
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  hipoteca::PanelPrinter print;
+  hipoteca::PanelChartWriter chart;
 #ifdef HIPOTECA_CLI_PRINTS
-  return hipoteca::RunInforme(args, stdout, stderr, hipoteca::PrintOnDefaultPrinter);
-#else
-  return hipoteca::RunInforme(args, stdout, stderr);
+  print = hipoteca::PrintOnDefaultPrinter;
 #endif
+#ifdef HIPOTECA_CLI_CHARTS
+  chart = hipoteca::WriteChartFile;
+#endif
+  return hipoteca::RunInforme(args, stdout, stderr, print, chart);
 }

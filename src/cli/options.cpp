@@ -4,6 +4,24 @@
 
 namespace hipoteca {
 
+namespace {
+
+// A chart is written as PNG or SVG, told by the name's ending in any case.
+bool IsChartFileName(std::string_view name) {
+  const auto ends_with = [name](std::string_view ending) {
+    if (name.size() <= ending.size()) return false;
+    for (std::size_t k = 0; k < ending.size(); ++k) {
+      char c = name[name.size() - ending.size() + k];
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      if (c != ending[k]) return false;
+    }
+    return true;
+  };
+  return ends_with(".png") || ends_with(".svg");
+}
+
+}  // namespace
+
 const char* UsageText() {
   return "Uso: hipoteca-informe PANEL TEXTO1 TEXTO2 TEXTO3 [opciones]\n"
          "\n"
@@ -25,6 +43,8 @@ const char* UsageText() {
          "                     en lugar de la salida estándar\n"
          "  --imprimir         imprime el panel en la impresora predeterminada, como\n"
          "                     \"Imprimir Lengüeta Activa.\", en lugar del informe\n"
+         "  --grafico FICHERO  guarda en FICHERO (.png o .svg) el gráfico que la ventana\n"
+         "                     \"Gráfico\" muestra del panel, en lugar del informe\n"
          "  --                 lo que sigue son textos, aunque empiecen por \"-\"\n"
          "  --help             muestra esta ayuda\n"
          "\n"
@@ -66,6 +86,11 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       (arg == "--ancho" ? options.width_text : options.separator_text) = args[++i];
     } else if (arg == "--imprimir") {
       options.print = true;
+    } else if (arg == "--grafico") {
+      if (i + 1 == args.size()) return UsageError{"--grafico necesita un fichero .png o .svg"};
+      options.chart_path = args[++i];
+      if (!IsChartFileName(*options.chart_path))
+        return UsageError{"--grafico necesita un fichero .png o .svg: \"" + *options.chart_path + "\""};
     } else if (arg == "-o") {
       if (i + 1 == args.size()) return UsageError{"-o necesita un fichero"};
       options.output_path = args[++i];
@@ -77,6 +102,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     return UsageError{"se esperan tres textos tras el panel y se dieron " + std::to_string(texts.size())};
   }
   if (options.print && options.output_path) return UsageError{"--imprimir y -o no van juntos"};
+  if (options.chart_path && (options.print || options.output_path))
+    return UsageError{"--grafico no va junto con --imprimir ni con -o"};
   for (std::size_t k = 0; k < 3; ++k) options.texts[k] = texts[k];
   return options;
 }

@@ -310,6 +310,27 @@ std::optional<ValueRange> RangeOf(const std::vector<double>& values) {
   return range;
 }
 
+AxisScale NiceScale(double low, double high, bool extend) {
+  if (!(high > low)) {
+    const double pad = low == 0 ? 1 : std::fabs(low) * 0.05;
+    low -= pad;
+    high += pad;
+  }
+  const double raw = (high - low) / 5;
+  const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
+  // The round step that gives the number of ticks nearest to five.
+  double step = magnitude;
+  for (const double f : {1.0, 2.0, 2.5, 5.0, 10.0}) {
+    const double candidate = f * magnitude;
+    if (std::fabs((high - low) / candidate - 5) <= std::fabs((high - low) / step - 5)) step = candidate;
+  }
+  if (extend) {
+    low = std::floor(low / step) * step;
+    high = std::ceil(high / step) * step;
+  }
+  return {low, high, step};
+}
+
 std::string AxisLabelFormat(double step, double largest_magnitude) {
   if (largest_magnitude >= 1e15) return "%.2e";
   int decimals = 0;

@@ -101,6 +101,20 @@ struct ValueRange {
 };
 std::optional<ValueRange> RangeOf(const std::vector<double>& values);
 
+// An axis over low..high with ticks at round multiples of `step` (1, 2,
+// 2.5 or 5 times a power of ten, as near to five of them as they come). With `extend` the
+// ends move out to the ticks around the values; otherwise they stay at the
+// values, so the first and last rows sit at the plot's edges. An empty span
+// is widened, so every axis has room.
+//   NiceScale(5, 7.5, false) -> {5, 7.5, 0.5}
+//   NiceScale(0, 27352, true) -> {0, 30000, 5000}
+struct AxisScale {
+  double min;
+  double max;
+  double step;
+};
+AxisScale NiceScale(double low, double high, bool extend);
+
 // A printf label format for an axis with ticks `step` apart: as many
 // decimals as the step needs (up to six), the exponent form beyond 1e15.
 //   AxisLabelFormat(0.5, 7.5) -> "%.1f"   AxisLabelFormat(200000, 1e6) -> "%.0f"

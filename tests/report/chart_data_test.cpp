@@ -239,6 +239,29 @@ TEST(RowCaption, EachCellAfterItsHeaderWithoutPadding) {
   EXPECT_EQ(RowCaption(q.grid, 1).substr(0, 33), "5.00%   100000: 585   600000: 350");
 }
 
+TEST(NiceScale, RoundTicksAndEndsOnlyWhenExtended) {
+  const struct {
+    double low, high;
+    bool extend;
+    AxisScale want;
+  } cases[] = {
+      {5, 7.5, false, {5, 7.5, 0.5}},
+      {0, 27352, true, {0, 30000, 5000}},
+      {1, 1000000, false, {1, 1000000, 200000}},
+      {-3, 0, true, {-3, 0, 0.5}},
+      {0, 1.4, true, {0, 1.5, 0.25}},
+      {1225, 1225, true, {1150, 1300, 25}},  // one value: widened
+      {0, 0, true, {-1, 1, 0.5}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.low << ".." << c.high);
+    const AxisScale got = NiceScale(c.low, c.high, c.extend);
+    EXPECT_DOUBLE_EQ(got.min, c.want.min);
+    EXPECT_DOUBLE_EQ(got.max, c.want.max);
+    EXPECT_DOUBLE_EQ(got.step, c.want.step);
+  }
+}
+
 TEST(AxisLabelFormat, DecimalsTheStepNeeds) {
   EXPECT_EQ(AxisLabelFormat(0.5, 7.5), "%.1f");
   EXPECT_EQ(AxisLabelFormat(0.25, 7.5), "%.2f");
