@@ -38,13 +38,18 @@ std::string_view Trimmed(std::string_view text) {
 // The rows of the table: those below the fixed row, or all once it is gone.
 int FirstBodyRow(const Grid& grid) { return grid.HasFixedRow() ? 1 : 0; }
 
-// The first column of every body row as x; `strip` drops a trailing
-// character the column puts after its number (the rates' "%").
-void ReadX(const Grid& grid, char strip, ChartData& chart) {
+// One pass over the body rows (the cells of a row lie together): the first
+// column as x and the given columns as values. `strip` drops a trailing
+// character the first column puts after its number (the rates' "%").
+std::vector<std::vector<double>> ReadRows(const Grid& grid, char strip, const std::vector<int>& cols,
+                                          ChartData& chart) {
   const int rows = grid.RowCount();
   const int first = FirstBodyRow(grid);
-  chart.x.reserve(static_cast<std::size_t>(rows - first));
-  chart.grid_rows.reserve(static_cast<std::size_t>(rows - first));
+  const std::size_t count = static_cast<std::size_t>(std::max(0, rows - first));
+  chart.x.reserve(count);
+  chart.grid_rows.reserve(count);
+  std::vector<std::vector<double>> values(cols.size());
+  for (std::vector<double>& v : values) v.reserve(count);
   double last = -std::numeric_limits<double>::infinity();
   for (int r = first; r < rows; ++r) {
     std::string_view text = grid.Cell(0, r);
@@ -54,14 +59,10 @@ void ReadX(const Grid& grid, char strip, ChartData& chart) {
     last = x;
     chart.x.push_back(x);
     chart.grid_rows.push_back(r);
+    for (std::size_t k = 0; k < cols.size(); ++k)
+      values[k].push_back(CellNumber(grid.Cell(cols[k], r)).value_or(kNaN));
   }
-}
-
-std::vector<double> ReadColumn(const Grid& grid, int col, const ChartData& chart) {
-  std::vector<double> y;
-  y.reserve(chart.grid_rows.size());
-  for (const int r : chart.grid_rows) y.push_back(CellNumber(grid.Cell(col, r)).value_or(kNaN));
-  return y;
+  return values;
 }
 
 ChartData PaymentChart(const Grid& grid) {
@@ -69,11 +70,13 @@ ChartData PaymentChart(const Grid& grid) {
   chart.title = "Pago de Hipotecas";
   chart.x_title = "Inter\xE9s anual (%)";
   chart.y_title = "Pago mensual";
-  ReadX(grid, '%', chart);
-  for (int col = 1; col < grid.ColCount(); ++col) {
+  std::vector<int> cols;
+  for (int col = 1; col < grid.ColCount(); ++col) cols.push_back(col);
+  std::vector<std::vector<double>> values = ReadRows(grid, '%', cols, chart);
+  for (std::size_t k = 0; k < cols.size(); ++k) {
     ChartSeries line;
-    line.name = grid.HasFixedRow() ? std::string(Trimmed(grid.Cell(col, 0))) : std::string();
-    line.y = ReadColumn(grid, col, chart);
+    line.name = grid.HasFixedRow() ? std::string(Trimmed(grid.Cell(cols[k], 0))) : std::string();
+    line.y = std::move(values[k]);
     chart.series.push_back(std::move(line));
   }
   return chart;
@@ -86,14 +89,16 @@ ChartData ScheduleChart(const Grid& grid, std::string_view summary) {
   chart.x_title = "Mes";
   chart.y_title = "Pago del mes";
   chart.y2_title = "Resto pendiente";
-  ReadX(grid, '\0', chart);
-  if (grid.ColCount() < 4) return chart;
-
-  ChartSeries interest{"Intereses", ChartSeries::Style::kBand, -1, false, ReadColumn(grid, 2, chart)};
+  if (grid.ColCount() < 4) {
+    ReadRows(grid, '\0', {}, chart);
+    return chart;
+  }
+  std::vector<std::vector<double>> values = ReadRows(grid, '\0', {1, 2, 3}, chart);
+  ChartSeries interest{"Intereses", ChartSeries::Style::kBand, -1, false, std::move(values[1])};
   // The capital is stacked on the interest: its band ends at their sum.
-  ChartSeries capital{"Capital", ChartSeries::Style::kBand, 0, false, ReadColumn(grid, 1, chart)};
+  ChartSeries capital{"Capital", ChartSeries::Style::kBand, 0, false, std::move(values[0])};
   for (std::size_t i = 0; i < capital.y.size(); ++i) capital.y[i] += interest.y[i];
-  ChartSeries balance{"Resto", ChartSeries::Style::kLine, -1, true, ReadColumn(grid, 3, chart)};
+  ChartSeries balance{"Resto", ChartSeries::Style::kLine, -1, true, std::move(values[2])};
   chart.series.push_back(std::move(interest));
   chart.series.push_back(std::move(capital));
   chart.series.push_back(std::move(balance));
@@ -105,9 +110,12 @@ ChartData CompoundChart(const Grid& grid) {
   chart.title = "Intereses Compuestos";
   chart.x_title = "A\xF1o";
   chart.y_title = "Capital";
-  ReadX(grid, '\0', chart);
-  if (grid.ColCount() < 2) return chart;
-  chart.series.push_back({"Capital", ChartSeries::Style::kLine, -1, false, ReadColumn(grid, 1, chart)});
+  if (grid.ColCount() < 2) {
+    ReadRows(grid, '\0', {}, chart);
+    return chart;
+  }
+  std::vector<std::vector<double>> values = ReadRows(grid, '\0', {1}, chart);
+  chart.series.push_back({"Capital", ChartSeries::Style::kLine, -1, false, std::move(values[0])});
   return chart;
 }
 
