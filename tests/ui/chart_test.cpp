@@ -92,6 +92,11 @@ class ChartTest : public QObject {
     QCOMPARE(chart->Chart1->Data().series.at(1).y.at(0), 3508.0);
     QCOMPARE(chart->Chart1->chart()->series().size(), 7);
 
+    ChooseTab(f, 1);
+    Press(f.Button3, {f.Edit4, f.Edit5, f.Edit6}, {"150000", "4.5", "30"});
+    QCOMPARE(chart->Chart1->Data().x.size(), std::size_t{360});
+    QCOMPARE(chart->Chart1->Data().subtitle.at(0), std::string("Recibo Mensual: 760"));
+
     ChooseTab(f, 2);
     QCOMPARE(Title(chart), QStringLiteral("Intereses Compuestos"));
     Press(f.Button5, {f.Edit7, f.Edit8, f.Edit9}, {"1000", "7", "3"});
