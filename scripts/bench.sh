@@ -8,3 +8,4 @@ cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DHIPOTECA_TESTS=OFF -DHIPO
 cmake --build build-bench -j "$(nproc)" --target hipoteca_bench hipoteca_grid_bench
 build-bench/bench/hipoteca_bench "$@"
 QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$(mktemp -d) build-bench/bench/hipoteca_grid_bench "$@"
+cmake --build build-bench -j "$(nproc)" --target hipoteca_chart_bench && QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$(mktemp -d) build-bench/bench/hipoteca_chart_bench "$@"
