@@ -97,7 +97,10 @@ ChartData ScheduleChart(const Grid& grid, std::string_view summary) {
   ChartSeries interest{"Intereses", ChartSeries::Style::kBand, -1, false, std::move(values[1])};
   // The capital is stacked on the interest: its band ends at their sum.
   ChartSeries capital{"Capital", ChartSeries::Style::kBand, 0, false, std::move(values[0])};
-  for (std::size_t i = 0; i < capital.y.size(); ++i) capital.y[i] += interest.y[i];
+  for (std::size_t i = 0; i < capital.y.size(); ++i) {
+    capital.y[i] += interest.y[i];
+    if (std::isinf(capital.y[i])) capital.y[i] = kNaN;  // a sum beyond the double range
+  }
   ChartSeries balance{"Resto", ChartSeries::Style::kLine, -1, true, std::move(values[2])};
   chart.series.push_back(std::move(interest));
   chart.series.push_back(std::move(capital));
@@ -319,18 +322,21 @@ std::optional<ValueRange> RangeOf(const std::vector<double>& values) {
 }
 
 AxisScale NiceScale(double low, double high, bool extend) {
-  if (!(high > low)) {
-    const double pad = low == 0 ? 1 : std::fabs(low) * 0.05;
+  // A span lost in the last digits of the values is no span: ticks that
+  // small could not even be counted off from one another.
+  const double magnitude_of_values = std::max(std::fabs(low), std::fabs(high));
+  if (!(high > low) || high / 2 - low / 2 < 1e-9 * magnitude_of_values) {
+    const double pad = magnitude_of_values == 0 ? 1 : magnitude_of_values * 0.05;
     low -= pad;
     high += pad;
   }
-  const double raw = (high - low) / 5;
+  const double raw = high / 5 - low / 5;  // no overflow for the widest spans
   const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
   // The round step that gives the number of ticks nearest to five.
   double step = magnitude;
   for (const double f : {1.0, 2.0, 2.5, 5.0, 10.0}) {
     const double candidate = f * magnitude;
-    if (std::fabs((high - low) / candidate - 5) <= std::fabs((high - low) / step - 5)) step = candidate;
+    if (std::fabs(raw / candidate * 5 - 5) <= std::fabs(raw / step * 5 - 5)) step = candidate;
   }
   if (extend) {
     low = std::floor(low / step) * step;

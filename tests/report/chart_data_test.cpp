@@ -252,6 +252,8 @@ TEST(NiceScale, RoundTicksAndEndsOnlyWhenExtended) {
       {0, 1.4, true, {0, 1.5, 0.25}},
       {1225, 1225, true, {1150, 1300, 25}},  // one value: widened
       {0, 0, true, {-1, 1, 0.5}},
+      {1e20, 1e20 + 16384, true, {9.4e19, 1.06e20, 2e18}},  // a span within rounding: widened
+      {-1e308, 1e308, false, {-1e308, 1e308, 5e307}},       // a span beyond the double range
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.low << ".." << c.high);
