@@ -42,7 +42,12 @@ TForm3& Window() {
 
 void BM_ChartPointsOfMillionRows(benchmark::State& state) {
   const Schedule& schedule = MillionRows();
-  for (auto _ : state) benchmark::DoNotOptimize(hipoteca::PanelChart(schedule.panel));
+  // The window keeps the last chart until the next one is read, as here.
+  hipoteca::ChartData chart;
+  for (auto _ : state) {
+    chart = hipoteca::PanelChart(schedule.panel);
+    benchmark::DoNotOptimize(chart.x.data());
+  }
 }
 BENCHMARK(BM_ChartPointsOfMillionRows)->Unit(benchmark::kMillisecond);
 
