@@ -11,6 +11,8 @@
 #include <sys/wait.h>
 #include <vector>
 
+#include "cli/informe.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -112,6 +114,34 @@ TEST_F(Grafico, FilesThatCannotBeWrittenAndWrongUse) {
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.err.substr(0, c.err_starts.size()), c.err_starts);
   }
+}
+
+// In-process, with the drawing replaced: the writer gets the panel after
+// the press and the name as given; a program built without Qt refuses.
+TEST(GraficoOption, HandsThePressedPanelToTheWriter) {
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  int tab = -1;
+  std::string cell, path;
+  const auto writer = [&](const hipoteca::PanelSnapshot& panel, const std::string& name) {
+    tab = panel.tab_index;
+    cell = panel.grid->Cell(1, 3);
+    path = name;
+    return std::optional<std::string>("I/O error 112");
+  };
+  EXPECT_EQ(hipoteca::RunInforme({"compuesto", "1000", "7", "3", "--grafico", "c.SVG"}, out, err, {}, writer), 1);
+  EXPECT_EQ(tab, hipoteca::kCompoundTab);
+  EXPECT_EQ(cell, "           1225");
+  EXPECT_EQ(path, "c.SVG");
+  EXPECT_EQ(hipoteca::RunInforme({"compuesto", "1000", "7", "3", "--grafico", "c.png"}, out, err), 1);
+  std::rewind(err);
+  char text[200] = {};
+  EXPECT_EQ(std::fgets(text, sizeof text, err), text);
+  EXPECT_STREQ(text, "I/O error 112\n");
+  EXPECT_EQ(std::fgets(text, sizeof text, err), text);
+  EXPECT_NE(std::string(text).find("no sabe dibujar"), std::string::npos);
+  std::fclose(out);
+  std::fclose(err);
 }
 
 }  // namespace
