@@ -52,7 +52,7 @@ QList<QPointF> ToQt(const std::vector<ChartPoint>& points) {
 
 // The title, and under it the summary lines in a smaller size.
 QString TitleHtml(const ChartData& data) {
-  QString html = QStringLiteral("<b>%1</b>").arg(FromCp1252(data.title).toHtmlEscaped());
+  QString html = QStringLiteral("<div align=\"center\"><b>%1</b>").arg(FromCp1252(data.title).toHtmlEscaped());
   if (!data.subtitle.empty()) {
     html += QStringLiteral("<br><span style=\"font-size:small; font-weight:normal\">");
     for (std::size_t i = 0; i < data.subtitle.size(); ++i) {
@@ -61,7 +61,7 @@ QString TitleHtml(const ChartData& data) {
     }
     html += QStringLiteral("</span>");
   }
-  return html;
+  return html + QStringLiteral("</div>");
 }
 
 // Round ticks over the values, and labels with as many decimals as the
