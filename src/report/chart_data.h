@@ -93,8 +93,8 @@ int NearestRow(const ChartData& chart, double x);
 // header: "MES: 12   CAPITAL: 310   INTERESES: 228   RESTO: 54012".
 std::string RowCaption(const Grid& grid, int row);
 
-// The smallest and largest number of the given series (and of x when
-// `of_x`), ignoring gaps; nothing when there is none.
+// The smallest and largest of the values, gaps left out; nothing when
+// every value is a gap.
 struct ValueRange {
   double min;
   double max;
