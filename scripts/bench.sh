@@ -21,7 +21,7 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DHIPOTECA_TESTS=OFF -DHIPOTECA_GUI=ON >/dev/null
 cmake --build build-bench -j "$(nproc)" --target hipoteca_press_bench hipoteca_window_bench \
-  hipoteca_bench hipoteca_grid_bench >/dev/null
+  hipoteca_chart_bench hipoteca_bench hipoteca_grid_bench >/dev/null
 export QT_QPA_PLATFORM=offscreen
 XDG_RUNTIME_DIR=$(mktemp -d)
 export XDG_RUNTIME_DIR
@@ -76,6 +76,9 @@ awk -v m="$main_us" -v b="$bare_us" -v e="$empty_us" 'BEGIN {
   exit !(m / b <= 1.3) }' || status=1
 
 "$bin/hipoteca_press_bench" check 20 || status=1
+
+# The chart window of a 1,000,001-row schedule, from the press to the picture.
+"$bin/hipoteca_chart_bench" --benchmark_min_time=0.5
 
 if [ "${1:-}" = "--detail" ]; then
   "$bin/hipoteca_bench"

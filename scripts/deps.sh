@@ -6,11 +6,13 @@ packages=(
   build-essential cmake pkg-config dpkg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev fonts-liberation2 qt6-translations-l10n
+  qt6-charts-dev qt6-svg-dev libqt6opengl6-dev
   xvfb xauth fonts-dejavu-core
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
 )
 if [ "${1:-}" = "--run" ]; then
-  packages=(build-essential cmake qt6-base-dev libgl-dev fonts-dejavu-core fonts-liberation2 qt6-translations-l10n)
+  packages=(build-essential cmake qt6-base-dev libgl-dev fonts-dejavu-core fonts-liberation2 qt6-translations-l10n
+    qt6-charts-dev qt6-svg-dev libqt6opengl6-dev)
 fi
 missing=()
 for p in "${packages[@]}"; do

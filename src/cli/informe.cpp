@@ -78,7 +78,8 @@ void WriteReport(const CliOptions& options, const PanelRun& run, ReportSink& sin
 }  // namespace
 
 int RunInforme(const std::vector<std::string>& args, std::FILE* out, std::FILE* err,
-               const PanelPrinter& print, const PanelPdfWriter& pdf) {
+               const PanelPrinter& print, const PanelPdfWriter& pdf,
+               const PanelChartWriter& chart) {
   const ParsedCommandLine parsed = ParseCommandLine(args);
   if (std::holds_alternative<HelpRequest>(parsed)) {
     std::fputs(UsageText(), out);
@@ -101,26 +102,25 @@ int RunInforme(const std::vector<std::string>& args, std::FILE* out, std::FILE* 
     return 1;
   }
 
+  if (options.chart_path && !chart) {
+    PrintLine(err, "hipoteca-informe: esta versi\xC3\xB3n no sabe dibujar gr\xC3\xA1" "ficos (se compil\xC3\xB3 sin Qt)");
+    return 1;
+  }
+
   PanelRun run(options.tab_index);
   PressOnce(options, run);
   if (run.message) PrintLine(err, Cp1252ToUtf8(*run.message));
 
-  if (options.print) {
-    // The panel as it stands after the press, as the window would print it.
-    if (const std::optional<std::string> failure = print(run.snapshot)) {
-      PrintLine(err, Cp1252ToUtf8(*failure));
-      return 1;
-    }
-    return run.message ? 1 : 0;
-  }
-
-  if (options.pdf_path) {
-    if (const std::optional<std::string> failure = pdf(run.snapshot, *options.pdf_path)) {
-      PrintLine(err, Cp1252ToUtf8(*failure));
-      return 1;
-    }
-    return run.message ? 1 : 0;
-  }
+  // A printer, a PDF or a chart instead of the report: the panel as it
+  // stands after the press, as the window would print or draw it.
+  const auto delivered = [&](const std::optional<std::string>& failure) {
+    if (!failure) return run.message ? 1 : 0;
+    PrintLine(err, Cp1252ToUtf8(*failure));
+    return 1;
+  };
+  if (options.print) return delivered(print(run.snapshot));
+  if (options.pdf_path) return delivered(pdf(run.snapshot, *options.pdf_path));
+  if (options.chart_path) return delivered(chart(run.snapshot, *options.chart_path));
 
   if (options.output_path) {
     // The window's "Generar Fichero": the same file writer, and a failure

@@ -37,12 +37,18 @@ using PanelPrinter = std::function<std::optional<std::string>(const PanelSnapsho
 using PanelPdfWriter =
     std::function<std::optional<std::string>(const PanelSnapshot&, const std::string& path)>;
 
+// Writes the panel's chart as the window "Gráfico" draws it to a .png or
+// .svg file; on failure, the error box's text (code page 1252).
+using PanelChartWriter = std::function<std::optional<std::string>(const PanelSnapshot&, const std::string& path)>;
+
 // The whole command: arguments without the program name; the report goes to
 // `out`, messages and usage to `err` (UTF-8, one line each). Returns the exit
 // status: 0 without a message, 1 with one, 2 for a usage error. With
 // --imprimir the panel goes to `print` instead of a report, with --pdf to
-// `pdf`; a program built without Qt passes neither and refuses the options.
+// `pdf`, with --grafico to `chart`; a program built without Qt passes none
+// of them and refuses the options.
 int RunInforme(const std::vector<std::string>& args, std::FILE* out, std::FILE* err,
-               const PanelPrinter& print = {}, const PanelPdfWriter& pdf = {});
+               const PanelPrinter& print = {}, const PanelPdfWriter& pdf = {},
+               const PanelChartWriter& chart = {});
 
 }  // namespace hipoteca

@@ -7,13 +7,21 @@
 #ifdef HIPOTECA_CLI_PRINTS
 #include "cli/printing.h"
 #endif
+#ifdef HIPOTECA_CLI_CHARTS
+#include "cli/chart_file.h"
+#endif
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  hipoteca::PanelPrinter print;
+  hipoteca::PanelPdfWriter pdf;
+  hipoteca::PanelChartWriter chart;
 #ifdef HIPOTECA_CLI_PRINTS
-  return hipoteca::RunInforme(args, stdout, stderr, hipoteca::PrintOnDefaultPrinter,
-                               hipoteca::WritePdfFile);
-#else
-  return hipoteca::RunInforme(args, stdout, stderr);
+  print = hipoteca::PrintOnDefaultPrinter;
+  pdf = hipoteca::WritePdfFile;
 #endif
+#ifdef HIPOTECA_CLI_CHARTS
+  chart = hipoteca::WriteChartFile;
+#endif
+  return hipoteca::RunInforme(args, stdout, stderr, print, pdf, chart);
 }

@@ -4,6 +4,24 @@
 
 namespace hipoteca {
 
+namespace {
+
+// A chart is written as PNG or SVG, told by the name's ending in any case.
+bool IsChartFileName(std::string_view name) {
+  const auto ends_with = [name](std::string_view ending) {
+    if (name.size() <= ending.size()) return false;
+    for (std::size_t k = 0; k < ending.size(); ++k) {
+      char c = name[name.size() - ending.size() + k];
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      if (c != ending[k]) return false;
+    }
+    return true;
+  };
+  return ends_with(".png") || ends_with(".svg");
+}
+
+}  // namespace
+
 const char* UsageText() {
   return "Uso: hipoteca-informe PANEL TEXTO1 TEXTO2 TEXTO3 [opciones]\n"
          "\n"
@@ -28,6 +46,8 @@ const char* UsageText() {
          "  --pdf FICHERO      escribe en FICHERO, en PDF, las páginas que imprimiría\n"
          "                     \"Imprimir Lengüeta Activa.\", sin impresora, en lugar\n"
          "                     del informe\n"
+         "  --grafico FICHERO  guarda en FICHERO (.png o .svg) el gráfico que la ventana\n"
+         "                     \"Gráfico\" muestra del panel, en lugar del informe\n"
          "  --                 lo que sigue son textos, aunque empiecen por \"-\"\n"
          "  --help             muestra esta ayuda\n"
          "\n"
@@ -72,6 +92,11 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (arg == "--pdf") {
       if (i + 1 == args.size()) return UsageError{"--pdf necesita un fichero"};
       options.pdf_path = args[++i];
+    } else if (arg == "--grafico") {
+      if (i + 1 == args.size()) return UsageError{"--grafico necesita un fichero .png o .svg"};
+      options.chart_path = args[++i];
+      if (!IsChartFileName(*options.chart_path))
+        return UsageError{"--grafico necesita un fichero .png o .svg: \"" + *options.chart_path + "\""};
     } else if (arg == "-o") {
       if (i + 1 == args.size()) return UsageError{"-o necesita un fichero"};
       options.output_path = args[++i];
@@ -86,6 +111,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
   if (options.pdf_path && (options.print || options.output_path)) {
     return UsageError{"--pdf no va junto a -o ni a --imprimir"};
   }
+  if (options.chart_path && (options.print || options.output_path || options.pdf_path))
+    return UsageError{"--grafico no va junto con --imprimir, -o ni --pdf"};
   for (std::size_t k = 0; k < 3; ++k) options.texts[k] = texts[k];
   return options;
 }

@@ -2,7 +2,7 @@
 //
 //   hipoteca-informe PANEL TEXT1 TEXT2 TEXT3 [--meses] [--decimales]
 //                    [--ancho TEXT] [--separador TEXT] [-o FILE]
-//                    [--imprimir] [--pdf FILE]
+//                    [--imprimir] [--pdf FILE] [--grafico FILE.png|FILE.svg]
 //
 // Only the exact option words are options; every other argument is one of
 // the three entry texts, also when it is empty or starts with "-". After
@@ -27,6 +27,7 @@ struct CliOptions {
   std::optional<std::string> output_path;  // -o: the report file instead of stdout
   bool print = false;                // --imprimir: the default printer instead of a report
   std::optional<std::string> pdf_path;  // --pdf: the printed pages as a PDF instead of a report
+  std::optional<std::string> chart_path;   // --grafico: the panel's chart instead of a report
 };
 
 struct HelpRequest {};

@@ -20,6 +20,7 @@
 #include "report/file_writer.h"
 #include "report/text_report.h"
 #include "ui/config.h"
+#include "ui/grafico.h"
 
 TForm1* Form1 = nullptr;
 
@@ -86,6 +87,11 @@ TForm1::TForm1(QWidget* parent)
   Bind(Configuracin2, &QAction::triggered, &TForm1::Configuracin2Click);
   Bind(Salir1, &QAction::triggered, &TForm1::Salir1Click);
   Bind(GraficodelaLenguetaActiva1, &QAction::triggered, &TForm1::GraficodelaLenguetaActiva1Click);
+  // Connected after the handlers, so the chart window sees each press once
+  // it is over (also when it ended in a box) and each new tab.
+  for (QPushButton* button : {Button1, Button3, Button5})
+    connect(button, &QPushButton::clicked, this, &TForm1::FollowActivePanel);
+  connect(TabControl1, &hipoteca::TabControl::Change, this, &TForm1::FollowActivePanel);
 
   Bind(ExportarLenguetaActivaaPDF1, &QAction::triggered, &TForm1::ExportarLenguetaActivaaPDF1Click);
 }
@@ -205,8 +211,18 @@ void TForm1::Configuracin2Click(QObject*) {
 
 void TForm1::Salir1Click(QObject*) { QCoreApplication::exit(0); }
 
-// The chart window of the active panel (being built).
-void TForm1::GraficodelaLenguetaActiva1Click(QObject*) {}
+void TForm1::GraficodelaLenguetaActiva1Click(QObject*) {
+  if (Form3 == nullptr) Form3 = new TForm3(this);
+  Form3->ShowPanel(ActivePanel());
+  Form3->show();
+  Form3->raise();
+  Form3->activateWindow();
+}
+
+void TForm1::FollowActivePanel() {
+  if (Form3 != nullptr && Form3->isVisible())
+    hipoteca::RunHandler([this] { Form3->ShowPanel(ActivePanel()); });
+}
 
 void TForm1::closeEvent(QCloseEvent* event) {
   // Closing the main window ends the program, also while the settings

@@ -12,6 +12,8 @@
 #include "report/panel.h"
 #include "ui_hipoteca.h"
 
+class TForm3;
+
 class TForm1 : public QMainWindow, public Ui::TForm1 {
   Q_OBJECT
 
@@ -35,6 +37,7 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   void Salir1Click(QObject* Sender);
 
   // The menu "Extras".
+  // Opens the chart window (one for the program) on the active panel.
   void GraficodelaLenguetaActiva1Click(QObject* Sender);
 
   void ExportarLenguetaActivaaPDF1Click(QObject* Sender);
@@ -49,11 +52,16 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   // The printer font dialog; its font is the one the printer's canvas took
   // at the last confirmed choice.
   hipoteca::TFontDialog FontDialog1;
+  // The chart window, made when first asked for; null until then.
+  TForm3* Form3 = nullptr;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // Hands the active panel to the chart window while it is open.
+  void FollowActivePanel();
+
   template <class Sender, class Signal>
   void Bind(Sender* sender, Signal signal, void (TForm1::*handler)(QObject*));
 };

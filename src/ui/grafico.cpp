@@ -1,0 +1,36 @@
+#include "ui/grafico.h"
+
+#include "platform/application.h"
+
+namespace {
+
+const char* const kHoverHint = "Pase el ratón por el gráfico para ver las cifras de la fila más cercana.";
+
+}  // namespace
+
+TForm3::TForm3(QWidget* parent) : QWidget(parent, Qt::Window), SaveDialog1(new hipoteca::SaveDialog(this)) {
+  setupUi(this);
+  move(property("designedPosition").toPoint());
+  SaveDialog1->FileName = QStringLiteral("grafico.png");
+  Label1->setText(QString::fromUtf8(kHoverHint));
+  connect(Button1, &QPushButton::clicked, this,
+          [this] { hipoteca::RunHandler([this] { Button1Click(Button1); }); });
+  connect(Button2, &QPushButton::clicked, this,
+          [this] { hipoteca::RunHandler([this] { Button2Click(Button2); }); });
+  connect(Chart1, &hipoteca::PanelChartView::RowHovered, this, [this](const QString& caption) {
+    Label1->setText(caption.isEmpty() ? QString::fromUtf8(kHoverHint) : caption);
+  });
+}
+
+void TForm3::ShowPanel(const hipoteca::PanelSnapshot& panel) {
+  Chart1->SetPanel(panel);
+  Label1->setText(QString::fromUtf8(kHoverHint));
+}
+
+void TForm3::Button1Click(QObject*) {
+  SaveDialog1->Filter = QStringLiteral("Imagen PNG|*.png|Imagen SVG|*.svg");
+  if (!SaveDialog1->Execute()) return;
+  hipoteca::SaveChartImage(*Chart1, SaveDialog1->FileName);
+}
+
+void TForm3::Button2Click(QObject*) { hide(); }

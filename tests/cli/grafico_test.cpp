@@ -1,0 +1,147 @@
+// hipoteca-informe --grafico: the chart file from the real command, run
+// without any display, and its failures told as -o tells them.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+#include "cli/informe.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+std::string Slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+std::string Quoted(const std::string& arg) {
+  std::string quoted = "'";
+  for (const char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+class Grafico : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("grafico-test-" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // No display, no platform chosen: the command must find its own way.
+  Result Run(const std::vector<std::string>& args) {
+    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + Quoted(HIPOTECA_INFORME);
+    for (const std::string& arg : args) command += " " + Quoted(arg);
+    command += " >" + Quoted(dir_ / "out") + " 2>" + Quoted(dir_ / "err");
+    const int raw = std::system(command.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(dir_ / "out"), Slurp(dir_ / "err")};
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(Grafico, WritesPngOrSvgByTheNamesEnding) {
+  const struct {
+    std::vector<std::string> args;
+    std::string file;
+    std::string starts;
+  } cases[] = {
+      {{"pago", "100000", "5", "25"}, "pago.png", "\x89PNG\r\n\x1A\n"},
+      {{"amortizacion", "150000", "4.5", "360", "--meses"}, "amortizacion.PNG", "\x89PNG\r\n\x1A\n"},
+      {{"compuesto", "10000", "7", "40"}, "compuesto.svg", "<?xml"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--grafico", (dir_ / c.file).string()});
+    const Result r = Run(args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, "");  // the chart instead of the report
+    const std::string bytes = Slurp(dir_ / c.file);
+    EXPECT_EQ(bytes.substr(0, c.starts.size()), c.starts);
+    EXPECT_GT(bytes.size(), 5000u);
+  }
+  EXPECT_NE(Slurp(dir_ / "compuesto.svg").find("<title>Intereses Compuestos</title>"), std::string::npos);
+}
+
+// The press's message is told and the chart of the grid as it stands is
+// still written, as -o writes its report.
+TEST_F(Grafico, MessageOfThePressAndStillAChart) {
+  const Result r = Run({"pago", "", "5", "25", "--grafico", (dir_ / "vacio.png").string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "Faltan datos por Introducir.\n");
+  EXPECT_TRUE(fs::exists(dir_ / "vacio.png"));
+}
+
+TEST_F(Grafico, FilesThatCannotBeWrittenAndWrongUse) {
+  fs::create_directory(dir_ / "carpeta.png");
+  fs::create_symlink("/dev/full", dir_ / "lleno.png");
+  const struct {
+    std::vector<std::string> extra;
+    int status;
+    std::string err_starts;
+  } cases[] = {
+      {{"--grafico", "/nonexistent/folder/x.png"}, 1, "Invalid filename.\n"},
+      {{"--grafico", (dir_ / "carpeta.png").string()}, 1, "File access denied.\n"},
+      {{"--grafico", (dir_ / "lleno.png").string()}, 1, "I/O error 112.\n"},  // disk full
+      {{"--grafico", "x.jpg"}, 2, "hipoteca-informe: --grafico necesita un fichero .png o .svg"},
+      {{"--grafico"}, 2, "hipoteca-informe: --grafico necesita un fichero .png o .svg\n"},
+      {{"--grafico", "x.png", "-o", "x.txt"}, 2, "hipoteca-informe: --grafico no va junto con"},
+      {{"--imprimir", "--grafico", "x.svg"}, 2, "hipoteca-informe: --grafico no va junto con"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.extra.back());
+    std::vector<std::string> args = {"compuesto", "1000", "7", "3"};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    const Result r = Run(args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.err.substr(0, c.err_starts.size()), c.err_starts);
+  }
+}
+
+// In-process, with the drawing replaced: the writer gets the panel after
+// the press and the name as given; a program built without Qt refuses.
+TEST(GraficoOption, HandsThePressedPanelToTheWriter) {
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  int tab = -1;
+  std::string cell, path;
+  const auto writer = [&](const hipoteca::PanelSnapshot& panel, const std::string& name) {
+    tab = panel.tab_index;
+    cell = panel.grid->Cell(1, 3);
+    path = name;
+    return std::optional<std::string>("I/O error 112");
+  };
+  EXPECT_EQ(hipoteca::RunInforme({"compuesto", "1000", "7", "3", "--grafico", "c.SVG"}, out, err, {}, {}, writer), 1);
+  EXPECT_EQ(tab, hipoteca::kCompoundTab);
+  EXPECT_EQ(cell, "           1225");
+  EXPECT_EQ(path, "c.SVG");
+  EXPECT_EQ(hipoteca::RunInforme({"compuesto", "1000", "7", "3", "--grafico", "c.png"}, out, err), 1);
+  std::rewind(err);
+  char text[200] = {};
+  EXPECT_EQ(std::fgets(text, sizeof text, err), text);
+  EXPECT_STREQ(text, "I/O error 112\n");
+  EXPECT_EQ(std::fgets(text, sizeof text, err), text);
+  EXPECT_NE(std::string(text).find("no sabe dibujar"), std::string::npos);
+  std::fclose(out);
+  std::fclose(err);
+}
+
+}  // namespace

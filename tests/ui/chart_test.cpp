@@ -1,0 +1,255 @@
+// The chart window end to end: opened from "Extras", following the presses
+// and tabs of the main window, hovering, and "Guardar imagen…" with the
+// dialog answered by the test.
+#include <QFile>
+#include <QImage>
+#include <QLegendMarker>
+#include <QSet>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QXYSeries>
+#include <cmath>
+
+#include "answers.h"
+#include "forms.h"
+#include "ui/grafico.h"
+
+using namespace hipoteca;
+
+namespace {
+
+void Press(QPushButton* button, std::array<QLineEdit*, 3> edits, const QStringList& texts) {
+  for (int k = 0; k < 3; ++k) edits[k]->setText(texts[k]);
+  QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void ChooseTab(TForm1& form, int index) {
+  QTabBar* bar = form.TabControl1->Bar();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+}
+
+TForm3* OpenChart(TForm1& form) {
+  form.GraficodelaLenguetaActiva1->trigger();
+  QCoreApplication::processEvents();
+  return form.Form3;
+}
+
+QString Title(TForm3* chart) { return QString::fromLatin1(chart->Chart1->Data().title.c_str()); }
+
+// Points drawn by all line series of the chart, band edges included.
+qsizetype DrawnPoints(QChart* chart) {
+  qsizetype points = 0;
+  for (QAbstractSeries* series : chart->series()) {
+    if (auto* xy = qobject_cast<QXYSeries*>(series)) points += xy->count();
+    for (QObject* child : series->children())
+      if (auto* edge = qobject_cast<QXYSeries*>(child)) points += edge->count();
+  }
+  return points;
+}
+
+// Distinct colours of an image: a drawn chart has many, a blank one few.
+int Colours(const QImage& image) {
+  QSet<QRgb> seen;
+  for (int y = 0; y < image.height(); y += 3)
+    for (int x = 0; x < image.width(); x += 3) seen.insert(image.pixel(x, y));
+  return static_cast<int>(seen.size());
+}
+
+}  // namespace
+
+class ChartTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void oneNonModalWindowThatHidesAndComesBack() {
+    Forms forms;
+    TForm1& f = forms.form1;
+    QVERIFY(f.Form3 == nullptr);
+    TForm3* chart = OpenChart(f);
+    QVERIFY(chart != nullptr);
+    QVERIFY(chart->isVisible());
+    QVERIFY(!chart->isModal());
+    QCOMPARE(chart->windowTitle(), QStringLiteral("Gráfico"));
+    QCOMPARE(chart->Button1->text(), QStringLiteral("Guardar imagen…"));
+    QVERIFY(chart->isWindow());
+
+    QCOMPARE(OpenChart(f), chart);  // still the one window
+    QTest::mouseClick(chart->Button2, Qt::LeftButton);
+    QVERIFY(chart->isHidden());
+    QCOMPARE(OpenChart(f), chart);
+    QVERIFY(chart->isVisible());
+  }
+
+  void followsEveryPressAndTabWhileOpen() {
+    Forms forms;
+    TForm1& f = forms.form1;
+    TForm3* chart = OpenChart(f);
+    QVERIFY(chart->Chart1->chart()->series().isEmpty());  // the empty grid at start
+
+    Press(f.Button1, {f.Edit1, f.Edit2, f.Edit3}, {"100000", "5", "25"});
+    QCOMPARE(Title(chart), QStringLiteral("Pago de Hipotecas"));
+    QCOMPARE(chart->Chart1->Data().series.at(1).y.at(0), 3508.0);
+    QCOMPARE(chart->Chart1->chart()->series().size(), 7);
+
+    ChooseTab(f, 1);
+    Press(f.Button3, {f.Edit4, f.Edit5, f.Edit6}, {"150000", "4.5", "30"});
+    QCOMPARE(chart->Chart1->Data().x.size(), std::size_t{360});
+    QCOMPARE(chart->Chart1->Data().subtitle.at(0), std::string("Recibo Mensual: 760"));
+
+    ChooseTab(f, 2);
+    QCOMPARE(Title(chart), QStringLiteral("Intereses Compuestos"));
+    Press(f.Button5, {f.Edit7, f.Edit8, f.Edit9}, {"1000", "7", "3"});
+    QCOMPARE(chart->Chart1->Data().series.at(0).y, (std::vector<double>{1070, 1145, 1225}));
+
+    // Closed, it is left alone; opened again, it shows the panel as it is.
+    QTest::mouseClick(chart->Button2, Qt::LeftButton);
+    Press(f.Button5, {f.Edit7, f.Edit8, f.Edit9}, {"1000", "7", "4"});
+    ChooseTab(f, 1);
+    QCOMPARE(chart->Chart1->Data().x.size(), std::size_t{3});
+    OpenChart(f);
+    QCOMPARE(Title(chart), QStringLiteral("Amortizaci\xF3n de Hipotecas"));
+    ChooseTab(f, 2);
+    QCOMPARE(chart->Chart1->Data().x.size(), std::size_t{4});
+  }
+
+  // An error box ends the press part-way: the chart follows once the box is
+  // closed and shows the partial table, its missing cells as gaps.
+  void followsAPressThatEndsInTheErrorBox() {
+    Forms forms;
+    TForm1& f = forms.form1;
+    TForm3* chart = OpenChart(f);
+    RecordedBoxes boxes;
+    double first_x_while_box_open = 0;
+    boxes.on_box = [&](const MessageBoxRequest&) { first_x_while_box_open = chart->Chart1->Data().x.at(0); };
+    Press(f.Button1, {f.Edit1, f.Edit2, f.Edit3}, {"100000", "5.25 ", "25"});
+    QCOMPARE(boxes.boxes.size(), std::size_t{1});
+    QCOMPARE(boxes.boxes[0].text, QStringLiteral("Floating point overflow."));
+    QVERIFY(std::isnan(first_x_while_box_open));  // still the empty grid from before the press
+    const ChartData& data = chart->Chart1->Data();
+    QCOMPARE(data.x.at(0), 525.0);
+    QVERIFY(std::isnan(data.series.at(0).y.at(0)));
+  }
+
+  void hoverShowsTheNearestRowsCells() {
+    Forms forms;
+    TForm1& f = forms.form1;
+    ChooseTab(f, 1);
+    Press(f.Button3, {f.Edit4, f.Edit5, f.Edit6}, {"150000", "4.5", "30"});
+    TForm3* chart = OpenChart(f);
+    QChart* c = chart->Chart1->chart();
+    const QPointF at_month_181 = c->mapToPosition(QPointF(181, 100), c->series().front());
+    const QPoint position = chart->Chart1->mapFromScene(c->mapToScene(at_month_181));
+    QTest::mouseMove(chart->Chart1->viewport(), position);
+    QCOMPARE(chart->Label1->text(), QStringLiteral("MES: 181   CAPITAL: ") + f.StringGrid2->Cells(1, 181).trimmed() +
+                                        "   INTERESES: " + f.StringGrid2->Cells(2, 181).trimmed() +
+                                        "   RESTO: " + f.StringGrid2->Cells(3, 181).trimmed());
+    // Outside the plot there is no row.
+    QCOMPARE(chart->Chart1->RowCaptionAt(QPoint(2, 2)), QString());
+  }
+
+  // Each panel's chart as the saved image: a real picture of the view's
+  // size, titled and with its legend, in PNG and in SVG.
+  void savedImagePerPanel_data() {
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("legend");
+    QTest::newRow("pago") << 0 << QStringList{"100000", "5", "25"} << "Pago de Hipotecas"
+                          << QStringList{"100000", "600000", "1100000", "1600000", "2100000", "2600000", "3100000"};
+    QTest::newRow("amortizacion") << 1 << QStringList{"150000", "4.5", "30"} << "Amortización de Hipotecas"
+                                  << QStringList{"Intereses", "Capital", "Resto"};
+    QTest::newRow("compuesto") << 2 << QStringList{"10000", "7", "40"} << "Intereses Compuestos"
+                               << QStringList{"Capital"};
+  }
+  void savedImagePerPanel() {
+    QFETCH(int, tab);
+    QFETCH(QStringList, texts);
+    QFETCH(QString, title);
+    QFETCH(QStringList, legend);
+    Forms forms;
+    TForm1& f = forms.form1;
+    ChooseTab(f, tab);
+    QPushButton* buttons[] = {f.Button1, f.Button3, f.Button5};
+    const std::array<QLineEdit*, 3> edits[] = {{f.Edit1, f.Edit2, f.Edit3}, {f.Edit4, f.Edit5, f.Edit6},
+                                               {f.Edit7, f.Edit8, f.Edit9}};
+    Press(buttons[tab], edits[tab], texts);
+    TForm3* chart = OpenChart(f);
+
+    QStringList shown;
+    for (QLegendMarker* marker : chart->Chart1->chart()->legend()->markers())
+      if (marker->isVisible()) shown << marker->label();
+    QCOMPARE(shown, legend);
+    for (QAbstractAxis* axis : chart->Chart1->chart()->axes()) QVERIFY(!axis->titleText().isEmpty());
+
+    QTemporaryDir dir;
+    AnsweredSaveDialog dialog(dir.filePath("grafico.png"));
+    RecordedBoxes boxes;
+    QTest::mouseClick(chart->Button1, Qt::LeftButton);
+    QCOMPARE(dialog.asked.at(0).filter, QStringLiteral("Imagen PNG (*.png);;Imagen SVG (*.svg)"));
+    QVERIFY(boxes.boxes.empty());
+    const QImage image(dir.filePath("grafico.png"), "PNG");
+    QCOMPARE(image.size(), chart->Chart1->size());
+    QVERIFY2(Colours(image) > 40, "the image holds a drawn chart");
+
+    dialog.answer = dir.filePath("grafico.svg");
+    QTest::mouseClick(chart->Button1, Qt::LeftButton);
+    QFile svg(dir.filePath("grafico.svg"));
+    QVERIFY(svg.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(svg.readAll());
+    QVERIFY(text.contains(QStringLiteral("<svg")));
+    QVERIFY(text.contains(QStringLiteral("<title>") + title.toHtmlEscaped() + QStringLiteral("</title>")));
+    QVERIFY(text.contains(legend.front()));
+  }
+
+  // A file that cannot be written is told as the text report's failures are,
+  // and the window goes on; cancelling writes nothing.
+  void saveFailuresEndInTheErrorBox() {
+    Forms forms;
+    TForm3* chart = OpenChart(forms.form1);
+    QTemporaryDir dir;
+    RecordedBoxes boxes;
+    AnsweredSaveDialog dialog(dir.filePath("no/such/folder/grafico.png"));
+    QTest::mouseClick(chart->Button1, Qt::LeftButton);
+    QCOMPARE(boxes.boxes.size(), std::size_t{1});
+    QCOMPARE(boxes.boxes[0].text, QStringLiteral("Invalid filename."));
+    QCOMPARE(boxes.boxes[0].icon, QMessageBox::Critical);
+    QVERIFY(chart->isVisible());
+
+    dialog.answer = dir.path();  // a folder
+    QTest::mouseClick(chart->Button1, Qt::LeftButton);
+    QCOMPARE(boxes.boxes.at(1).text, QStringLiteral("File access denied."));
+
+    dialog.answer.reset();
+    QTest::mouseClick(chart->Button1, Qt::LeftButton);
+    QCOMPARE(boxes.boxes.size(), std::size_t{2});
+    QVERIFY(QDir(dir.path()).isEmpty());
+
+    dialog.answer = dir.filePath("ok.png");
+    QTest::mouseClick(chart->Button1, Qt::LeftButton);
+    QCOMPARE(boxes.boxes.size(), std::size_t{2});
+    QVERIFY(QFile::exists(dir.filePath("ok.png")));
+  }
+
+  // A million-month schedule is drawn from its reduction: a few points per
+  // pixel column, and again a few after the window is resized.
+  void millionRowScheduleDrawnFromTheReduction() {
+    Forms forms;
+    TForm1& f = forms.form1;
+    ChooseTab(f, 1);
+    f.RadioButton2->setChecked(true);
+    Press(f.Button3, {f.Edit4, f.Edit5, f.Edit6}, {"100000", "0.001", "1000000"});
+    QCOMPARE(f.StringGrid2->RowCount(), 1000001);
+    TForm3* chart = OpenChart(f);
+    QCOMPARE(chart->Chart1->Data().x.size(), std::size_t{1000000});
+    const auto width = [chart] { return chart->Chart1->chart()->plotArea().width(); };
+    QVERIFY(DrawnPoints(chart->Chart1->chart()) <= qsizetype(5 * 3 * std::ceil(width()) + 16));
+    chart->resize(chart->width() + 300, chart->height());
+    QCoreApplication::processEvents();
+    QVERIFY(DrawnPoints(chart->Chart1->chart()) <= qsizetype(5 * 3 * std::ceil(width()) + 16));
+    QVERIFY(DrawnPoints(chart->Chart1->chart()) > qsizetype(2 * width()));
+  }
+};
+
+QTEST_MAIN(ChartTest)
+#include "chart_test.moc"
