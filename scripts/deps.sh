@@ -8,9 +8,11 @@ packages=(
   qt6-base-dev libgl-dev fonts-liberation2 qt6-translations-l10n
   xvfb xauth fonts-dejavu-core
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
+  libcups2-dev
 )
 if [ "${1:-}" = "--run" ]; then
-  packages=(build-essential cmake qt6-base-dev libgl-dev fonts-dejavu-core fonts-liberation2 qt6-translations-l10n)
+  packages=(build-essential cmake qt6-base-dev libgl-dev fonts-dejavu-core fonts-liberation2 qt6-translations-l10n
+            libcups2-dev)
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -7,8 +7,13 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QString>
+#include <cstring>
 #include <limits>
 #include <string>
+
+#if HIPOTECA_HAVE_CUPS
+#include <cups/cups.h>
+#endif
 
 #include "calc/cp1252.h"
 
@@ -33,6 +38,46 @@ bool OnAnyPage(std::int64_t v) {
 }
 
 TPrinter* g_printer = nullptr;
+
+#if HIPOTECA_HAVE_CUPS
+// The queue's name as the print service knows it, without an instance.
+QByteArray QueueName(const QPrinter& device) {
+  return device.printerName().section(QLatin1Char('/'), 0, 0).toLocal8Bit();
+}
+#endif
+
+// Whether the print service takes jobs for this printer now. Qt's CUPS engine
+// hands the finished document over without looking at the answer, so a job
+// for a queue that rejects jobs (or a server that has gone) would vanish
+// unseen; asking first also sets the service's last status to success, which
+// JobHandedOver reads.
+bool AcceptsJobs(const QPrinter& device) {
+#if HIPOTECA_HAVE_CUPS
+  if (device.outputFormat() != QPrinter::NativeFormat) return true;
+  cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, QueueName(device).constData(), nullptr);
+  if (dest == nullptr) return false;
+  const char* accepting =
+      cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+  const bool accepts = accepting == nullptr || std::strcmp(accepting, "false") != 0;
+  cupsFreeDests(1, dest);
+  return accepts;
+#else
+  (void)device;
+  return true;
+#endif
+}
+
+// Whether the document just finished reached the print service: the status of
+// the service's last request, which was the job's.
+bool JobHandedOver(const QPrinter& device) {
+#if HIPOTECA_HAVE_CUPS
+  if (device.outputFormat() != QPrinter::NativeFormat) return true;
+  return cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE;
+#else
+  (void)device;
+  return true;
+#endif
+}
 
 }  // namespace
 
@@ -77,7 +122,11 @@ void TPrinter::BeginDoc() {
   if (printing_) throw EPrinter(kPrintingInProgress);
   QPrinter& device = Device();
   device.setDocName(QString());
-  if (!painter_.begin(&device)) throw EPrinter(kPrinterNotValid);
+  if (!AcceptsJobs(device) || !painter_.begin(&device)) {
+    // The next command looks the default printer up again.
+    device_.reset();
+    throw EPrinter(kPrinterNotValid);
+  }
   printing_ = true;
   canvas_.painter_ = &painter_;
   // The point size becomes pixels at this printer's resolution.
@@ -98,6 +147,10 @@ void TPrinter::EndDoc() {
   printing_ = false;
   canvas_.painter_ = nullptr;
   painter_.end();
+  if (!JobHandedOver(*device_)) {
+    device_.reset();
+    throw EPrinter(kPrinterNotValid);
+  }
 }
 
 void TPrinter::Abort() {
