@@ -140,10 +140,18 @@ void TPrinter::NewPage() {
     Abort();
     throw EPrinter(kPrinterNotValid);
   }
+  SpoolPause();
+}
+
+void TPrinter::SpoolPause() {
+  // While a page spools the window keeps answering: other commands may run
+  // now, and a print among them finds this job open.
+  if (QCoreApplication::instance() != nullptr) QCoreApplication::processEvents();
 }
 
 void TPrinter::EndDoc() {
   if (!printing_) throw EPrinter(kNotPrinting);
+  SpoolPause();
   printing_ = false;
   canvas_.painter_ = nullptr;
   painter_.end();

@@ -87,6 +87,8 @@ class TPrinter {
   // Starts a job with an empty document name and its first page, with the
   // canvas font scaled to the printer's resolution.
   void BeginDoc();
+  // Each page handed to the spooler, the last one at EndDoc, lets pending
+  // window events run (commands among them) before the job goes on.
   void NewPage();
   void EndDoc();
   // Closes the open job, if any, after an unexpected failure: dropped where
@@ -96,6 +98,8 @@ class TPrinter {
   bool Printing() const { return printing_; }
 
  private:
+  void SpoolPause();
+
   std::unique_ptr<QPrinter> device_;
   QPainter painter_;
   TCanvas canvas_;

@@ -1,6 +1,7 @@
 // Printer faults through a CUPS server of the test's own (own_cups.sh): no
 // server, a server without printers, a default printer that rejects jobs or
-// is stopped, a server that goes away, a print while a job is open. Each
+// is stopped, a server that goes away, a print while a page of another
+// spools. Each
 // fault is told in the error box, leaves no job open, and the next print
 // after the fault is mended comes out whole.
 //
@@ -8,6 +9,7 @@
 // for the rest of the run, as the window keeps it.
 #include <QApplication>
 #include <QProcess>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -23,6 +25,7 @@
 #include "platform/dialogs.h"
 #include "platform/font_dialog.h"
 #include "platform/printer.h"
+#include "report/print_layout.h"
 #include "ui/hipoteca.h"
 
 // Box texts in failure messages as texts.
@@ -120,22 +123,27 @@ class PrinterFaults : public ::testing::Test {
   }
 
   // A print that works: no box, and the PDF of the first panel arrives.
-  void ExpectPrintArrives() {
+  void ExpectPrintArrives(const std::string& first_word = "COMPARACIONES") {
     const auto before = PdfFiles();
     EXPECT_EQ(Print(), std::vector<QString>{});
-    ExpectPdfArrives(before);
+    ExpectPdfArrives(before, first_word);
   }
 
-  void ExpectPdfArrives(const std::set<std::filesystem::path>& before) {
+  // The one new PDF, with the panel's title first.
+  std::filesystem::path ExpectPdfArrives(const std::set<std::filesystem::path>& before,
+                                         const std::string& first_word = "COMPARACIONES") {
     // Every queue idle first: the PDF is complete only once its job is done.
     for (int tries = 0; tries < 900 && !Jobs().empty(); ++tries)
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     const std::filesystem::path pdf = made_.emplace_back(WaitForNewPdf(before));
-    if (pdf.empty()) return;
+    if (pdf.empty()) return pdf;
     const auto words = ReadPdfWords(pdf);
-    ASSERT_EQ(words.size(), 1u);
-    ASSERT_FALSE(words[0].empty());
-    EXPECT_EQ(words[0].front().text, "COMPARACIONES");
+    if (words.empty() || words[0].empty()) {
+      ADD_FAILURE() << "nothing on the first page of " << pdf;
+    } else {
+      EXPECT_EQ(words[0].front().text, first_word);
+    }
+    return pdf;
   }
 
   CupsServer server_;
@@ -250,23 +258,39 @@ TEST_F(PrinterFaults, ServerGoesAwayBetweenPrints) {
   ExpectPrintArrives();
 }
 
-// A print command while one of this process's jobs is open fails at once;
-// the open job goes on undisturbed, and the next command prints.
-TEST_F(PrinterFaults, PrintWhileAJobIsOpen) {
+// A print command that runs while a page of another job spools (the window
+// answers then) fails at once with "Printing in progress"; the interrupted
+// job goes on to its last page as one job, and the next command prints.
+TEST_F(PrinterFaults, PrintCommandWhileAPageSpools) {
   server_.Start();
   AddPdfQueue("PDF");
   Admin("lpadmin -d PDF");
+  // The compound panel over 120 years: three pages.
+  form_.TabControl1->SetTabIndex(kCompoundTab);
+  form_.TabControl1Change(nullptr);
+  form_.Edit7->setText(QStringLiteral("1000"));
+  form_.Edit8->setText(QStringLiteral("3"));
+  form_.Edit9->setText(QStringLiteral("120"));
+  form_.Button5->click();
+  const std::size_t pages =
+      LayOutPrintedReport(Printer().PageWidth(), Printer().PageHeight(), form_.ActivePanel()).size();
+  ASSERT_EQ(pages, 3u);
+
   const auto before = PdfFiles();
-  Printer().BeginDoc();
-  boxes_.clear();
-  form_.ImprimirLenguetaActiva1->trigger();
-  EXPECT_EQ(boxes_, std::vector<QString>{kInProgress});
-  ASSERT_TRUE(Printer().Printing());
-  Printer().Canvas().TextOut(0, 0, "COMPARACIONES");
-  Printer().EndDoc();
-  ExpectPdfArrives(before);
+  bool printing_when_run = false;
+  QTimer::singleShot(0, [this, &printing_when_run] {
+    printing_when_run = Printer().Printing();
+    form_.ImprimirLenguetaActiva1->trigger();
+  });
+  EXPECT_EQ(Print(), std::vector<QString>{kInProgress});
+  EXPECT_TRUE(printing_when_run);
+  const std::filesystem::path pdf = ExpectPdfArrives(before, "CALCULO");
+  if (!pdf.empty()) {
+    EXPECT_EQ(ReadPdfWords(pdf).size(), pages);
+  }
   EXPECT_EQ(Jobs(), "");
-  ExpectPrintArrives();
+
+  ExpectPrintArrives("CALCULO");
 }
 
 }  // namespace
