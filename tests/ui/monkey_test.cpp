@@ -21,6 +21,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -40,6 +41,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calc/extended.h"
@@ -51,6 +53,7 @@
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/printer.h"
+#include "platform/string_grid.h"
 #include "platform/text.h"
 #include "report/text_report.h"
 
@@ -126,7 +129,7 @@ class Monkey {
     failure_.reset();
     boxes_.clear();
     icons_.clear();
-    expected_boxes_.reset();
+    expected_boxes_ = std::vector<QString>{};  // unless the action says otherwise
     RandomAction();
     Check();
     return failure_;
@@ -262,14 +265,16 @@ class Monkey {
 
   void RandomAction() {
     const int roll = Below(100);
-    if (roll < 40) {
+    if (roll < 38) {
       TypeIntoField(Pick(fields_), RandomText());
-    } else if (roll < 68) {
+    } else if (roll < 64) {
       PressButton();
-    } else if (roll < 83) {
+    } else if (roll < 79) {
       TriggerMenuEntry(Pick(menu_entries_));
-    } else if (roll < 93) {
+    } else if (roll < 88) {
       ChangeTab();
+    } else if (roll < 93) {
+      UseGrid();
     } else if (roll < 96) {
       CloseSettingsByFrame();
     } else if (roll < 98) {
@@ -442,6 +447,39 @@ class Monkey {
     }
   }
 
+  // The visible grid: keys that move, select and copy, or a click on a cell.
+  void UseGrid() {
+    StringGrid* grid = nullptr;
+    for (StringGrid* candidate : f_.findChildren<StringGrid*>())
+      if (candidate->isVisible()) grid = candidate;
+    if (grid == nullptr) return;
+    grid->setFocus();
+    if (OneIn(3)) {
+      QWidget* viewport = grid->viewport();
+      const QPoint at(Below(viewport->width()), Below(viewport->height()));
+      const Qt::KeyboardModifiers modifiers = OneIn(3) ? Qt::ShiftModifier : Qt::NoModifier;
+      Log(QStringLiteral("click %1 at %2, %3").arg(grid->objectName()).arg(at.x()).arg(at.y()));
+      QTest::mouseClick(viewport, Qt::LeftButton, modifiers, at);
+      return;
+    }
+    static const std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> kKeys = {
+        {Qt::Key_Down, Qt::NoModifier},       {Qt::Key_Up, Qt::NoModifier},
+        {Qt::Key_Right, Qt::NoModifier},      {Qt::Key_Left, Qt::NoModifier},
+        {Qt::Key_PageDown, Qt::NoModifier},   {Qt::Key_PageUp, Qt::NoModifier},
+        {Qt::Key_Home, Qt::ControlModifier},  {Qt::Key_End, Qt::ControlModifier},
+        {Qt::Key_Down, Qt::ShiftModifier},    {Qt::Key_End, Qt::ShiftModifier},
+        {Qt::Key_A, Qt::ControlModifier},     {Qt::Key_C, Qt::ControlModifier},
+        {Qt::Key_Tab, Qt::NoModifier},        {Qt::Key_Return, Qt::NoModifier}};
+    for (int n = 1 + Below(4); n > 0; --n) {
+      const auto& [key, modifiers] = Pick(kKeys);
+      Log(QStringLiteral("key %1 (modifiers %2) in %3")
+              .arg(QKeySequence(key).toString())
+              .arg(modifiers.toInt())
+              .arg(grid->objectName()));
+      QTest::keyClick(grid, key, modifiers);
+    }
+  }
+
   void CloseSettingsByFrame() {
     Log(QStringLiteral("settings window closed by its frame"));
     s_.close();
@@ -587,6 +625,9 @@ class Monkey {
   void CheckMenuEntryOutcome(QAction* action) {
     const bool no_printer = qgetenv("CUPS_SERVER") == "/nonexistent.sock";
     if (action == f_.Leer1) {
+      // One file error box at most; which one depends on the answer.
+      expected_boxes_.reset();
+      if (boxes_.size() > 1) Fail(QStringLiteral("export: %1 boxes").arg(boxes_.size()));
       for (const QString& box : boxes_)
         if (!IsFileErrorBox(box)) Fail(QStringLiteral("export: unexpected box \"%1\"").arg(box));
       if (exported_ && boxes_.empty()) {
@@ -601,10 +642,18 @@ class Monkey {
         file.remove();
       }
     } else if (action == f_.ImprimirLenguetaActiva1 || action == f_.Configuracin2) {
-      if (no_printer)
-        expected_boxes_ = std::vector<QString>{QStringLiteral("There is no default printer currently selected.")};
+      if (no_printer) {
+        expected_boxes_ =
+            std::vector<QString>{QStringLiteral("There is no default printer currently selected.")};
+      } else {
+        expected_boxes_.reset();
+      }
     } else if (action == f_.Configuracin1) {
       if (!s_.isVisible()) Fail(QStringLiteral("the settings window is not shown"));
+    } else {
+      // An entry this session knows nothing more of may tell anything, as
+      // long as it is the error box of a known failure.
+      expected_boxes_.reset();
     }
     for (std::size_t i = 0; i < boxes_.size(); ++i) {
       if (boxes_[i] == QLatin1String("Exception of unknown type."))
