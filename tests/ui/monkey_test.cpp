@@ -287,8 +287,10 @@ class Monkey {
     }
   }
 
-  void TypeIntoField(QLineEdit* edit, const QString& text) {
-    const int how = Below(4);
+  // Replaces, extends or shortens the field's text; with `replace` the field
+  // ends up holding `text`, by keys or at once.
+  void TypeIntoField(QLineEdit* edit, const QString& text, bool replace = false) {
+    const int how = replace ? 3 * Below(2) : Below(4);
     if (how == 0 && text.size() <= 30) {
       Log(QStringLiteral("keys into %1: %2").arg(edit->objectName(), Quoted(text)));
       edit->setFocus();
@@ -372,7 +374,7 @@ class Monkey {
   void Press(QAbstractButton* button, bool long_press) {
     const std::int64_t quick = button == f_.Button1 ? kQuickPaymentYears : kQuickRows;
     if (!long_press && PressRows(button) > quick)
-      TypeIntoField(TermField(button), QString::number(1 + Below(static_cast<int>(quick))));
+      TypeIntoField(TermField(button), QString::number(1 + Below(static_cast<int>(quick))), true);
     Log(QStringLiteral("press %1 (%2 rows)").arg(button->objectName()).arg(PressRows(button)));
 
     std::vector<QString> boxes;
@@ -408,15 +410,16 @@ class Monkey {
     QAbstractButton* button = panel == 0 ? f_.Button1 : panel == 1 ? f_.Button3 : f_.Button5;
     if (panel == 0) {
       // The growth factor settles early for ordinary rates, however long the term.
-      TypeIntoField(f_.Edit1, PlausibleNumber());
-      TypeIntoField(f_.Edit2, Pick(std::vector<QString>{"5", "12.5", "-3", "0.25"}));
-      TypeIntoField(f_.Edit3, Pick(std::vector<QString>{"2147483647", "-2147483648", "100000"}));
+      TypeIntoField(f_.Edit1, PlausibleNumber(), true);
+      TypeIntoField(f_.Edit2, Pick(std::vector<QString>{"5", "12.5", "-3", "0.25"}), true);
+      TypeIntoField(f_.Edit3, Pick(std::vector<QString>{"2147483647", "-2147483648", "100000"}),
+                    true);
     } else {
       QLineEdit* amount = panel == 1 ? f_.Edit4 : f_.Edit7;
       QLineEdit* rate = panel == 1 ? f_.Edit5 : f_.Edit8;
-      TypeIntoField(amount, PlausibleNumber());
-      TypeIntoField(rate, PlausibleNumber());
-      TypeIntoField(TermField(button), QString::number(kQuickRows + Below(kLongRows)));
+      TypeIntoField(amount, PlausibleNumber(), true);
+      TypeIntoField(rate, PlausibleNumber(), true);
+      TypeIntoField(TermField(button), QString::number(kQuickRows + Below(kLongRows)), true);
       if (panel == 1 && !f_.RadioButton2->isChecked()) Click(f_.RadioButton2);
     }
     Press(button, true);
@@ -424,7 +427,7 @@ class Monkey {
     if (failure_) return;
     boxes_.clear();
     icons_.clear();
-    TypeIntoField(TermField(button), QString::number(1 + Below(40)));
+    TypeIntoField(TermField(button), QString::number(1 + Below(40)), true);
     Press(button, false);
   }
 
