@@ -9,8 +9,13 @@
 #include <QPrinterInfo>
 #include <QString>
 #include <cassert>
+#include <cstring>
 #include <limits>
 #include <string>
+
+#if HIPOTECA_HAVE_CUPS
+#include <cups/cups.h>
+#endif
 
 #include "calc/cp1252.h"
 
@@ -35,6 +40,46 @@ bool OnAnyPage(std::int64_t v) {
 }
 
 TPrinter* g_printer = nullptr;
+
+#if HIPOTECA_HAVE_CUPS
+// The queue's name as the print service knows it, without an instance.
+QByteArray QueueName(const QPrinter& device) {
+  return device.printerName().section(QLatin1Char('/'), 0, 0).toLocal8Bit();
+}
+#endif
+
+// Whether the print service takes jobs for this printer now. Qt's CUPS engine
+// hands the finished document over without looking at the answer, so a job
+// for a queue that rejects jobs (or a server that has gone) would vanish
+// unseen; asking first also sets the service's last status to success, which
+// JobHandedOver reads.
+bool AcceptsJobs(const QPrinter& device) {
+#if HIPOTECA_HAVE_CUPS
+  if (device.outputFormat() != QPrinter::NativeFormat) return true;
+  cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, QueueName(device).constData(), nullptr);
+  if (dest == nullptr) return false;
+  const char* accepting =
+      cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+  const bool accepts = accepting == nullptr || std::strcmp(accepting, "false") != 0;
+  cupsFreeDests(1, dest);
+  return accepts;
+#else
+  (void)device;
+  return true;
+#endif
+}
+
+// Whether the document just finished reached the print service: the status of
+// the service's last request, which was the job's.
+bool JobHandedOver(const QPrinter& device) {
+#if HIPOTECA_HAVE_CUPS
+  if (device.outputFormat() != QPrinter::NativeFormat) return true;
+  return cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE;
+#else
+  (void)device;
+  return true;
+#endif
+}
 
 }  // namespace
 
@@ -87,7 +132,11 @@ void TPrinter::BeginDoc() {
   if (printing_) throw EPrinter(kPrintingInProgress);
   QPagedPaintDevice& device = Pages();
   if (pages_ == nullptr) device_->setDocName(QString());
-  if (!painter_.begin(&device)) throw EPrinter(kPrinterNotValid);
+  if ((pages_ == nullptr && !AcceptsJobs(*device_)) || !painter_.begin(&device)) {
+    // The next command looks the default printer up again.
+    device_.reset();
+    throw EPrinter(kPrinterNotValid);
+  }
   printing_ = true;
   canvas_.painter_ = &painter_;
   // The point size becomes pixels at this printer's resolution.
@@ -101,13 +150,25 @@ void TPrinter::NewPage() {
     Abort();
     throw EPrinter(kPrinterNotValid);
   }
+  SpoolPause();
+}
+
+void TPrinter::SpoolPause() {
+  // While a page spools the window keeps answering: other commands may run
+  // now, and a print among them finds this job open.
+  if (QCoreApplication::instance() != nullptr) QCoreApplication::processEvents();
 }
 
 void TPrinter::EndDoc() {
   if (!printing_) throw EPrinter(kNotPrinting);
+  SpoolPause();
   printing_ = false;
   canvas_.painter_ = nullptr;
   painter_.end();
+  if (device_ != nullptr && !JobHandedOver(*device_)) {
+    device_.reset();
+    throw EPrinter(kPrinterNotValid);
+  }
 }
 
 void TPrinter::Abort() {

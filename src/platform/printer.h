@@ -94,6 +94,8 @@ class TPrinter {
   // Starts a job with an empty document name and its first page, with the
   // canvas font scaled to the printer's resolution.
   void BeginDoc();
+  // Each page handed to the spooler, the last one at EndDoc, lets pending
+  // window events run (commands among them) before the job goes on.
   void NewPage();
   void EndDoc();
   // Closes the open job, if any, after an unexpected failure: dropped where
@@ -105,6 +107,7 @@ class TPrinter {
  private:
   // The device the pages go to: the given one, or the default printer.
   QPagedPaintDevice& Pages();
+  void SpoolPause();
 
   QPagedPaintDevice* pages_ = nullptr;  // given at construction
   std::unique_ptr<QPrinter> device_;

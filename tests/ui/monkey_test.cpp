@@ -1,0 +1,841 @@
+// A long random session with both windows: texts of every kind typed into
+// every entry field, every button and every entry of every menu pressed, the
+// dialogs answered, tabs, radio buttons, the check box and the settings
+// window used in any order. After each step the grids, the summary label and
+// the boxes shown must be what the engine gives for the last press, nothing
+// may have crossed the event loop, and the program must still answer.
+//
+// The session is drawn from a seed: the run prints it, and
+//   HIPOTECA_MONKEY_SEED=N ui_monkey_test     (or: ui_monkey_test --seed N)
+// replays it step for step. --seed random draws a new one; --steps N (or
+// HIPOTECA_MONKEY_STEPS) sets the length. A failure names the seed, the step
+// and the last actions.
+//
+// The printer is pointed at a CUPS server that does not exist, so no page
+// ever reaches a real printer.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileDialog>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "calc/extended.h"
+#include "calc/grid.h"
+#include "calc/messages.h"
+#include "calc/numtext.h"
+#include "calc/tables.h"
+#include "forms.h"
+#include "platform/application.h"
+#include "platform/dialogs.h"
+#include "platform/printer.h"
+#include "platform/string_grid.h"
+#include "platform/text.h"
+#include "report/text_report.h"
+
+using namespace hipoteca;
+
+namespace {
+
+std::uint64_t g_seed = 20261216;
+int g_steps = 3000;
+
+// An exception that reached the event loop despite the handlers' wrapper.
+int g_escaped = 0;
+QString g_escape_text;
+
+class MonkeyApplication : public QApplication {
+ public:
+  using QApplication::QApplication;
+  bool notify(QObject* receiver, QEvent* event) override {
+    try {
+      return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+      ++g_escaped;
+      g_escape_text = QString::fromLocal8Bit(error.what());
+    } catch (...) {
+      ++g_escaped;
+      g_escape_text = QStringLiteral("unknown exception");
+    }
+    return false;
+  }
+};
+
+// What the window should hold: the three grids and the summary label as the
+// engine leaves them after the same presses with the same entry texts.
+struct Expected {
+  Grid payment{kPaymentCols, kPaymentRows};
+  Grid schedule{kScheduleCols, kScheduleRows};
+  Grid compound{kCompoundCols, kCompoundRows};
+  std::string summary;
+};
+
+// Terms above these take more than a moment; the session allows a few.
+constexpr std::int64_t kQuickPaymentYears = 400;
+constexpr std::int64_t kQuickRows = 1200;
+constexpr std::int64_t kLongRows = 200000;
+constexpr int kLongPresses = 3;
+
+class Monkey {
+ public:
+  Monkey(TForm1& form, TForm2& settings, const QString& folder)
+      : f_(form), s_(settings), rng_(g_seed), folder_(folder) {
+    previous_box_ = SetMessageBoxFunction([this](const MessageBoxRequest& box) {
+      boxes_.push_back(box.text);
+      icons_.push_back(box.icon);
+    });
+    previous_save_ = SetSaveDialogFunction(
+        [this](const SaveDialogRequest& request) { return AnswerSaveDialog(request); });
+    answerer_.setInterval(0);
+    QObject::connect(&answerer_, &QTimer::timeout, [this] { AnswerModal(); });
+    for (QLineEdit* edit : f_.findChildren<QLineEdit*>()) fields_.push_back(edit);
+    for (QLineEdit* edit : s_.findChildren<QLineEdit*>()) fields_.push_back(edit);
+    CollectMenuEntries(f_.menuBar()->actions());
+  }
+  ~Monkey() {
+    SetMessageBoxFunction(previous_box_);
+    SetSaveDialogFunction(previous_save_);
+  }
+  Monkey(const Monkey&) = delete;
+  Monkey& operator=(const Monkey&) = delete;
+
+  // One random action and the checks after it; the first fault found, or
+  // nothing.
+  std::optional<QString> Step() {
+    failure_.reset();
+    boxes_.clear();
+    icons_.clear();
+    expected_boxes_ = std::vector<QString>{};  // unless the action says otherwise
+    RandomAction();
+    Check();
+    return failure_;
+  }
+
+  QString History() const {
+    QStringList lines;
+    for (const QString& line : history_) lines << line;
+    return lines.join(QLatin1Char('\n'));
+  }
+
+  QStringList MenuEntryNames() const {
+    QStringList names;
+    for (QAction* action : menu_entries_) names << action->objectName();
+    return names;
+  }
+
+  std::size_t Presses() const { return presses_; }
+  std::size_t MenuTriggers() const { return menu_triggers_; }
+
+ private:
+  // --- random choices -----------------------------------------------------
+
+  int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
+  bool OneIn(int n) { return Below(n) == 0; }
+  template <class T>
+  const T& Pick(const std::vector<T>& items) {
+    return items[static_cast<std::size_t>(Below(static_cast<int>(items.size())))];
+  }
+
+  QString Digits(int count) {
+    QString text;
+    for (int i = 0; i < count; ++i) text += QChar(u'0' + Below(10));
+    return text;
+  }
+
+  // Numbers of every shape the conversions meet: signs, points, exponents,
+  // hexadecimal, 32-bit edges, long terms, blanks around them.
+  QString RandomNumber() {
+    static const std::vector<QString> kSpecial = {
+        "0",          "-0",          ".",          "-.",          "+",          "-",
+        "2147483647", "2147483648",  "-2147483648", "-2147483649", "4294967296", "$FFFFFFFF",
+        "$7FFFFFFF",  "$80000000",   "0x1F",       "$",           "1e5",        "1E-5",
+        "1e4932",     "1e5000",      "-1e4933",    "1e-5000",     "0e5120",     "1000000",
+        "1000001",    "83333",       "83334",      "5.25 ",       " 5",         "5 ",
+        "1.7976931348623157e308",    "3.4e38",     "1e-45",       "00000000000000000000001",
+        "0.000001",   "0.0001",      "12.",        "1..2",        "1e",         "e5"};
+    switch (Below(6)) {
+      case 0:
+        return Pick(kSpecial);
+      case 1:
+        return (OneIn(3) ? QStringLiteral("-") : QString()) + Digits(1 + Below(25));
+      case 2:
+        return (OneIn(4) ? QStringLiteral("-") : QString()) + Digits(1 + Below(8)) +
+               QLatin1Char('.') + Digits(Below(20));
+      case 3:
+        return Digits(1 + Below(3)) + QLatin1Char('.') + Digits(Below(3)) +
+               (OneIn(2) ? QStringLiteral("e") : QStringLiteral("E")) +
+               (OneIn(2) ? QStringLiteral("-") : QString()) + QString::number(Below(6000));
+      case 4:
+        return QLatin1Char('$') + QString::number(rng_(), 16).left(1 + Below(16)).toUpper();
+      default:
+        return QString::number(static_cast<std::int64_t>(rng_()) >> Below(64));
+    }
+  }
+
+  // What a user would type on the panel: a plausible amount, rate or term.
+  QString PlausibleNumber() {
+    switch (Below(4)) {
+      case 0:
+        return QString::number(1 + Below(5000000));
+      case 1:
+        return QString::number(Below(30)) + (OneIn(2) ? QStringLiteral(".") + Digits(1 + Below(3))
+                                                      : QString());
+      case 2:
+        return QString::number(1 + Below(60));
+      default:
+        return QString::number(1 + Below(600));
+    }
+  }
+
+  QString RandomText() {
+    static const std::vector<QString> kPieces = {
+        QStringLiteral("Ω"),       QStringLiteral("日本語"),    QStringLiteral("١٢٣"),
+        QStringLiteral("€"),       QStringLiteral("ñÑáÉüÜ"),   QStringLiteral("😀"),
+        QStringLiteral("\u200F"),  QStringLiteral("\uFEFF"),   QStringLiteral("Ａ１２"),
+        QStringLiteral("x"),       QStringLiteral(" "),        QStringLiteral("\t"),
+        QStringLiteral("\r\n"),    QString(QChar(0x7F)),       QString(QChar(0x1B)),
+        QString(QChar(0x0)),       QString(QChar(0x85)),       QStringLiteral("%s%n"),
+        QStringLiteral("'\";|&"),  QStringLiteral(".."),       QStringLiteral("\\"),
+        QStringLiteral("ß"),       QString(QChar(0xD800))};
+    switch (Below(10)) {
+      case 0:
+        return QString();
+      case 1:
+      case 2:
+      case 3:
+        return PlausibleNumber();
+      case 4:
+      case 5:
+        return RandomNumber();
+      case 6: {
+        // Huge: thousands of characters, now and then as many as the field
+        // holds (32767), digits or anything.
+        const int size = OneIn(8) ? 20000 + Below(20000) : 300 + Below(3000);
+        if (OneIn(2)) return Digits(size);
+        QString text;
+        while (text.size() < size) text += OneIn(3) ? Pick(kPieces) : RandomNumber();
+        return text;
+      }
+      default: {
+        QString text;
+        for (int n = 1 + Below(6); n > 0; --n) text += OneIn(2) ? Pick(kPieces) : RandomNumber();
+        return text;
+      }
+    }
+  }
+
+  // --- actions ------------------------------------------------------------
+
+  void Log(const QString& line) {
+    history_.push_back(line.left(160));
+    if (history_.size() > 25) history_.pop_front();
+  }
+
+  static QString Quoted(const QString& text) {
+    QString shown = text.left(40);
+    for (QChar& c : shown)
+      if (c.unicode() < 0x20 || c.unicode() == 0x7F) c = QChar(0x2423);
+    return QLatin1Char('"') + shown + (text.size() > 40 ? QStringLiteral("...\"") : "\"") +
+           QStringLiteral(" (%1 chars)").arg(text.size());
+  }
+
+  void RandomAction() {
+    const int roll = Below(100);
+    if (roll < 38) {
+      TypeIntoField(Pick(fields_), RandomText());
+    } else if (roll < 64) {
+      PressButton();
+    } else if (roll < 79) {
+      TriggerMenuEntry(Pick(menu_entries_));
+    } else if (roll < 88) {
+      ChangeTab();
+    } else if (roll < 93) {
+      UseGrid();
+    } else if (roll < 96) {
+      CloseSettingsByFrame();
+    } else if (roll < 98) {
+      LongPress();
+    } else if (OneIn(2)) {
+      CloseOtherWindows();
+    } else {
+      Log(QStringLiteral("main window closed by its frame"));
+      EndProgram([this] { f_.close(); });
+    }
+  }
+
+  // Replaces, extends or shortens the field's text; with `replace` the field
+  // ends up holding `text`, by keys or at once.
+  void TypeIntoField(QLineEdit* edit, const QString& text, bool replace = false) {
+    const int how = replace ? 3 * Below(2) : Below(4);
+    if (how == 0 && text.size() <= 30) {
+      Log(QStringLiteral("keys into %1: %2").arg(edit->objectName(), Quoted(text)));
+      edit->setFocus();
+      edit->selectAll();
+      QTest::keyClick(edit, Qt::Key_Delete);
+      TypeKeys(edit, text);
+    } else if (how == 1 && text.size() <= 30) {
+      Log(QStringLiteral("keys appended to %1: %2").arg(edit->objectName(), Quoted(text)));
+      edit->end(false);
+      TypeKeys(edit, text);
+    } else if (how == 2) {
+      const int count = 1 + Below(5);
+      Log(QStringLiteral("%1 backspaces in %2").arg(count).arg(edit->objectName()));
+      edit->end(false);
+      for (int i = 0; i < count; ++i) QTest::keyClick(edit, Qt::Key_Backspace);
+    } else {
+      Log(QStringLiteral("text of %1 set to %2").arg(edit->objectName(), Quoted(text)));
+      edit->setText(text);
+    }
+  }
+
+  // Each character as the key that gives it, whatever its script: one key
+  // event per character, as a keyboard layout or an input method sends.
+  static void TypeKeys(QWidget* widget, const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+      const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+      QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, text.mid(i, n), Qt::NoModifier);
+      i += n - 1;
+    }
+  }
+
+  // A push button of a panel, a radio button, the check box or "Cerrar",
+  // among those the user can reach now, pressed by mouse or by keyboard.
+  void PressButton() {
+    std::vector<QAbstractButton*> reachable;
+    for (QWidget* window : {static_cast<QWidget*>(&f_), static_cast<QWidget*>(&s_)})
+      for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+        if (button->isVisible() && button->isEnabled()) reachable.push_back(button);
+    if (reachable.empty()) return;
+    QAbstractButton* button = Pick(reachable);
+    if (button == f_.Button1 || button == f_.Button3 || button == f_.Button5) {
+      Press(button, false);
+      return;
+    }
+    Log(QStringLiteral("click %1").arg(button->objectName()));
+    Click(button);
+  }
+
+  void Click(QAbstractButton* button) {
+    if (OneIn(3)) {
+      button->setFocus();
+      QTest::keyClick(button, Qt::Key_Space);
+    } else {
+      QTest::mouseClick(button, Qt::LeftButton);
+    }
+  }
+
+  // Rows a press of this panel would build with the texts now in its fields.
+  std::int64_t PressRows(QAbstractButton* button) const {
+    if (button == f_.Button1) {
+      const std::int64_t years = ParseInteger(Text(f_.Edit3)).value;
+      return years < 0 ? -years : years;
+    }
+    if (button == f_.Button3) {
+      const std::int64_t term = ParseInteger(Text(f_.Edit6)).value;
+      const std::int64_t rows = f_.RadioButton2->isChecked() ? term : 12 * term;
+      return rows > kMaxTermRows ? 0 : rows;  // refused at once
+    }
+    const std::int64_t years = ParseInteger(Text(f_.Edit9)).value;
+    return years > kMaxTermRows ? 0 : years;
+  }
+
+  QLineEdit* TermField(QAbstractButton* button) const {
+    if (button == f_.Button1) return f_.Edit3;
+    if (button == f_.Button3) return f_.Edit6;
+    return f_.Edit9;
+  }
+
+  // "Realizar Cálculos": the same press on the expected grids first, then on
+  // the window; the boxes must be the message or the error box it gives.
+  void Press(QAbstractButton* button, bool long_press) {
+    const std::int64_t quick = button == f_.Button1 ? kQuickPaymentYears : kQuickRows;
+    if (!long_press && PressRows(button) > quick)
+      TypeIntoField(TermField(button), QString::number(1 + Below(static_cast<int>(quick))), true);
+    Log(QStringLiteral("press %1 (%2 rows)").arg(button->objectName()).arg(PressRows(button)));
+
+    std::vector<QString> boxes;
+    try {
+      std::optional<std::string> refusal;
+      if (button == f_.Button1) {
+        refusal = BuildPaymentTable(Text(f_.Edit1), Text(f_.Edit2), Text(f_.Edit3),
+                                    expected_.payment);
+      } else if (button == f_.Button3) {
+        refusal = BuildSchedule(Text(f_.Edit4), Text(f_.Edit5), Text(f_.Edit6),
+                                f_.RadioButton2->isChecked(), f_.CheckBox1->isChecked(),
+                                expected_.schedule, expected_.summary);
+      } else {
+        refusal = BuildCompoundTable(Text(f_.Edit7), Text(f_.Edit8), Text(f_.Edit9),
+                                     expected_.compound);
+      }
+      if (refusal) boxes.push_back(FromCp1252(*refusal));
+    } catch (const FloatError& error) {
+      boxes.push_back(FromCp1252(ErrorBoxText(error.what())));
+    }
+    expected_boxes_ = boxes;
+    ++presses_;
+    Click(button);
+  }
+
+  // A term of many rows on a random panel, then a quick press again, so the
+  // rest of the session stays quick.
+  void LongPress() {
+    if (long_presses_ >= kLongPresses) return;
+    ++long_presses_;
+    const int panel = Below(3);
+    ChooseTab(panel);
+    QAbstractButton* button = panel == 0 ? f_.Button1 : panel == 1 ? f_.Button3 : f_.Button5;
+    if (panel == 0) {
+      // The growth factor settles early for ordinary rates, however long the term.
+      TypeIntoField(f_.Edit1, PlausibleNumber(), true);
+      TypeIntoField(f_.Edit2, Pick(std::vector<QString>{"5", "12.5", "-3", "0.25"}), true);
+      TypeIntoField(f_.Edit3, Pick(std::vector<QString>{"2147483647", "-2147483648", "100000"}),
+                    true);
+    } else {
+      QLineEdit* amount = panel == 1 ? f_.Edit4 : f_.Edit7;
+      QLineEdit* rate = panel == 1 ? f_.Edit5 : f_.Edit8;
+      TypeIntoField(amount, PlausibleNumber(), true);
+      TypeIntoField(rate, PlausibleNumber(), true);
+      TypeIntoField(TermField(button), QString::number(kQuickRows + Below(kLongRows)), true);
+      if (panel == 1 && !f_.RadioButton2->isChecked()) Click(f_.RadioButton2);
+    }
+    Press(button, true);
+    Check();
+    if (failure_) return;
+    boxes_.clear();
+    icons_.clear();
+    TypeIntoField(TermField(button), QString::number(1 + Below(40)), true);
+    Press(button, false);
+  }
+
+  void ChooseTab(int index) {
+    QTabBar* bar = f_.TabControl1->Bar();
+    if (bar->currentIndex() == index) return;
+    Log(QStringLiteral("tab %1").arg(index));
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+  }
+
+  void ChangeTab() {
+    QTabBar* bar = f_.TabControl1->Bar();
+    if (OneIn(3)) {
+      const bool left = OneIn(2);
+      Log(QStringLiteral("tab bar key %1").arg(left ? "Left" : "Right"));
+      bar->setFocus();
+      QTest::keyClick(bar, left ? Qt::Key_Left : Qt::Key_Right);
+    } else {
+      ChooseTab(Below(bar->count()));
+    }
+  }
+
+  // The visible grid: keys that move, select and copy, or a click on a cell.
+  void UseGrid() {
+    StringGrid* grid = nullptr;
+    for (StringGrid* candidate : f_.findChildren<StringGrid*>())
+      if (candidate->isVisible()) grid = candidate;
+    if (grid == nullptr) return;
+    grid->setFocus();
+    if (OneIn(3)) {
+      QWidget* viewport = grid->viewport();
+      const QPoint at(Below(viewport->width()), Below(viewport->height()));
+      const Qt::KeyboardModifiers modifiers = OneIn(3) ? Qt::ShiftModifier : Qt::NoModifier;
+      Log(QStringLiteral("click %1 at %2, %3").arg(grid->objectName()).arg(at.x()).arg(at.y()));
+      QTest::mouseClick(viewport, Qt::LeftButton, modifiers, at);
+      return;
+    }
+    static const std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> kKeys = {
+        {Qt::Key_Down, Qt::NoModifier},       {Qt::Key_Up, Qt::NoModifier},
+        {Qt::Key_Right, Qt::NoModifier},      {Qt::Key_Left, Qt::NoModifier},
+        {Qt::Key_PageDown, Qt::NoModifier},   {Qt::Key_PageUp, Qt::NoModifier},
+        {Qt::Key_Home, Qt::ControlModifier},  {Qt::Key_End, Qt::ControlModifier},
+        {Qt::Key_Down, Qt::ShiftModifier},    {Qt::Key_End, Qt::ShiftModifier},
+        {Qt::Key_A, Qt::ControlModifier},     {Qt::Key_C, Qt::ControlModifier},
+        {Qt::Key_Tab, Qt::NoModifier},        {Qt::Key_Return, Qt::NoModifier}};
+    for (int n = 1 + Below(4); n > 0; --n) {
+      const auto& [key, modifiers] = Pick(kKeys);
+      Log(QStringLiteral("key %1 (modifiers %2) in %3")
+              .arg(QKeySequence(key).toString())
+              .arg(modifiers.toInt())
+              .arg(grid->objectName()));
+      QTest::keyClick(grid, key, modifiers);
+    }
+  }
+
+  void CloseSettingsByFrame() {
+    Log(QStringLiteral("settings window closed by its frame"));
+    s_.close();
+  }
+
+  // Windows other entries may open (a chart, say): closed now and then.
+  void CloseOtherWindows() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      if (window == &f_ || window == &s_ || !window->isVisible()) continue;
+      Log(QStringLiteral("closed window %1").arg(window->metaObject()->className()));
+      window->close();
+    }
+  }
+
+  void CollectMenuEntries(const QList<QAction*>& actions) {
+    for (QAction* action : actions) {
+      if (action->isSeparator()) continue;
+      if (action->menu() != nullptr) {
+        CollectMenuEntries(action->menu()->actions());
+      } else {
+        menu_entries_.push_back(action);
+      }
+    }
+  }
+
+  bool EndsTheProgram(QAction* action) const { return action == f_.Salir1; }
+
+  void TriggerMenuEntry(QAction* action) {
+    Log(QStringLiteral("menu %1 \"%2\" on tab %3")
+            .arg(action->objectName(), action->text())
+            .arg(f_.TabControl1->TabIndex()));
+    ++menu_triggers_;
+    if (EndsTheProgram(action)) {
+      EndProgram([action] { action->trigger(); });
+      return;
+    }
+    if (!action->isEnabled()) return;
+    // Exports check their file against the report of the panel as it stood.
+    export_snapshot_ = f_.ActivePanel();
+    export_width_ = ParseInteger(Text(s_.Edit1)).value;
+    export_separator_ = Text(s_.Edit2);
+    exported_.reset();
+    current_entry_ = action;
+    answerer_.start();
+    action->trigger();
+    answerer_.stop();
+    current_entry_ = nullptr;
+    CheckMenuEntryOutcome(action);
+  }
+
+  // "Salir" or closing the main window: the running loop must end with 0.
+  // The session then goes on with the window shown again, as after a
+  // restart that kept the state.
+  void EndProgram(const std::function<void()>& how) {
+    bool watchdog_fired = false;
+    QTimer::singleShot(0, how);
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&watchdog_fired] {
+      watchdog_fired = true;
+      QCoreApplication::exit(1);
+    });
+    watchdog.start(10000);
+    const int status = QCoreApplication::exec();
+    if (status != 0 || watchdog_fired) Fail(QStringLiteral("the program did not end (%1)").arg(status));
+    f_.show();
+  }
+
+  std::optional<QString> AnswerSaveDialog(const SaveDialogRequest& request) {
+    const bool pdf = request.filter.contains(QLatin1String("pdf"), Qt::CaseInsensitive);
+    const QString name = QStringLiteral("informe-%1.%2").arg(++files_).arg(pdf ? "pdf" : "txt");
+    const bool text_report = current_entry_ == f_.Leer1;
+    // A real file of a big table, or of very wide columns, takes long to
+    // write; those go where the first write fails.
+    std::int64_t rows = 0;
+    if (const Grid* grid = f_.ActivePanel().grid) rows = grid->RowCount();
+    const bool heavy = rows > 2000 || (text_report && (export_width_ > 200 || export_width_ < -200 ||
+                                                       export_separator_.size() > 200));
+    // Heavy exports end where the file is opened; the rest may write.
+    static const int kHeavy[] = {0, 1, 3};
+    const int answer = heavy ? kHeavy[Below(3)] : Below(7);
+    switch (answer) {
+      case 0:
+        Log(QStringLiteral("  save dialog cancelled"));
+        return std::nullopt;
+      case 1:
+        Log(QStringLiteral("  save dialog: a missing folder"));
+        return folder_ + QStringLiteral("/no/such/folder/") + name;
+      case 2:
+        Log(QStringLiteral("  save dialog: /dev/full"));
+        return QStringLiteral("/dev/full");
+      case 3:
+        Log(QStringLiteral("  save dialog: a folder"));
+        return folder_;
+      default: {
+        const QString path =
+            folder_ + QLatin1Char('/') + (OneIn(3) ? QStringLiteral("año ñ Ω ") : QString()) + name;
+        Log(QStringLiteral("  save dialog: %1").arg(path));
+        if (text_report) exported_ = path;
+        return path;
+      }
+    }
+  }
+
+  // Modal windows that the handlers open without the injectable boxes: a file
+  // dialog gets a name in the session's folder or is cancelled, any other
+  // dialog is accepted or rejected, anything else closed.
+  void AnswerModal() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr) return;
+    const QString kind = QString::fromLatin1(modal->metaObject()->className());
+    if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+      if (OneIn(2)) {
+        files->selectFile(folder_ + QStringLiteral("/dialogo-%1").arg(++files_));
+        Log(QStringLiteral("  %1 accepted").arg(kind));
+        static_cast<QDialog*>(files)->accept();
+      } else {
+        Log(QStringLiteral("  %1 rejected").arg(kind));
+        files->reject();
+      }
+    } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      Log(QStringLiteral("  message box \"%1\" answered").arg(box->text().left(60)));
+      boxes_.push_back(box->text());
+      icons_.push_back(box->icon());
+      box->accept();
+    } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+      const bool accept = OneIn(2);
+      Log(QStringLiteral("  %1 %2").arg(kind, accept ? "accepted" : "rejected"));
+      accept ? dialog->accept() : dialog->reject();
+    } else {
+      Log(QStringLiteral("  %1 closed").arg(kind));
+      modal->close();
+    }
+  }
+
+  static bool IsFileErrorBox(const QString& text) {
+    static const QStringList kMessages = {"Invalid filename.", "Too many open files.",
+                                          "File access denied."};
+    return kMessages.contains(text) ||
+           (text.startsWith(QLatin1String("I/O error ")) && text.endsWith(QLatin1Char('.')));
+  }
+
+  void CheckMenuEntryOutcome(QAction* action) {
+    const bool no_printer = qgetenv("CUPS_SERVER") == "/nonexistent.sock";
+    if (action == f_.Leer1) {
+      // One file error box at most; which one depends on the answer.
+      expected_boxes_.reset();
+      if (boxes_.size() > 1) Fail(QStringLiteral("export: %1 boxes").arg(boxes_.size()));
+      for (const QString& box : boxes_)
+        if (!IsFileErrorBox(box)) Fail(QStringLiteral("export: unexpected box \"%1\"").arg(box));
+      if (exported_ && boxes_.empty()) {
+        QFile file(*exported_);
+        if (!file.open(QIODevice::ReadOnly)) {
+          Fail(QStringLiteral("export: %1 was not written").arg(*exported_));
+        } else if (file.readAll().toStdString() !=
+                   ComposeTextReport(export_snapshot_, export_width_, export_separator_)) {
+          Fail(QStringLiteral("export: %1 is not the panel's report").arg(*exported_));
+        }
+        file.close();
+        file.remove();
+      }
+    } else if (action == f_.ImprimirLenguetaActiva1 || action == f_.Configuracin2) {
+      if (no_printer) {
+        expected_boxes_ =
+            std::vector<QString>{QStringLiteral("There is no default printer currently selected.")};
+      } else {
+        expected_boxes_.reset();
+      }
+    } else if (action == f_.Configuracin1) {
+      if (!s_.isVisible()) Fail(QStringLiteral("the settings window is not shown"));
+    } else {
+      // An entry this session knows nothing more of may tell anything, as
+      // long as it is the error box of a known failure.
+      expected_boxes_.reset();
+    }
+    for (std::size_t i = 0; i < boxes_.size(); ++i) {
+      if (boxes_[i] == QLatin1String("Exception of unknown type."))
+        Fail(QStringLiteral("an exception of unknown type ended %1").arg(action->objectName()));
+    }
+  }
+
+  // --- checks -------------------------------------------------------------
+
+  void Fail(const QString& what) {
+    if (!failure_) failure_ = what;
+  }
+
+  void CheckGrid(const char* name, const StringGrid* shown, const Grid& expected) {
+    const Grid& grid = shown->Data();
+    if (grid.RowCount() != expected.RowCount() || grid.HasFixedRow() != expected.HasFixedRow()) {
+      Fail(QStringLiteral("%1: %2 rows%3, expected %4%5")
+               .arg(name)
+               .arg(grid.RowCount())
+               .arg(grid.HasFixedRow() ? "" : " (no fixed row)")
+               .arg(expected.RowCount())
+               .arg(expected.HasFixedRow() ? "" : " (no fixed row)"));
+      return;
+    }
+    const int model_rows = grid.RowCount() - (grid.HasFixedRow() ? 1 : 0);
+    if (shown->model()->rowCount() != model_rows)
+      Fail(QStringLiteral("%1: the view shows %2 rows of %3")
+               .arg(name)
+               .arg(shown->model()->rowCount())
+               .arg(model_rows));
+    // The first rows and the last, which a press writes first and last.
+    const int rows = grid.RowCount();
+    for (int r = 0; r < rows; r = (r == 299 && rows > 350) ? rows - 50 : r + 1)
+      for (int c = 0; c < grid.ColCount(); ++c)
+        if (grid.Cell(c, r) != expected.Cell(c, r)) {
+          Fail(QStringLiteral("%1: cell (%2, %3) is \"%4\", expected \"%5\"")
+                   .arg(name)
+                   .arg(c)
+                   .arg(r)
+                   .arg(QString::fromStdString(grid.Cell(c, r)),
+                        QString::fromStdString(expected.Cell(c, r))));
+          return;
+        }
+  }
+
+  void Check() {
+    if (g_escaped > 0) Fail(QStringLiteral("an exception crossed the event loop: %1").arg(g_escape_text));
+    if (expected_boxes_) {
+      if (std::vector<QString>(boxes_.begin(), boxes_.end()) != *expected_boxes_)
+        Fail(QStringLiteral("boxes shown: [%1], expected [%2]")
+                 .arg(QStringList(boxes_.begin(), boxes_.end()).join(" | "),
+                      QStringList(expected_boxes_->begin(), expected_boxes_->end()).join(" | ")));
+    }
+    CheckGrid("StringGrid1", f_.StringGrid1, expected_.payment);
+    CheckGrid("StringGrid2", f_.StringGrid2, expected_.schedule);
+    CheckGrid("StringGrid3", f_.StringGrid3, expected_.compound);
+    if (Caption(f_.Label11) != expected_.summary)
+      Fail(QStringLiteral("Label11 is \"%1\", expected \"%2\"")
+               .arg(f_.Label11->text(), FromCp1252(expected_.summary)));
+    if (Caption(f_.Label9) != TermCaption(f_.RadioButton2->isChecked()))
+      Fail(QStringLiteral("Label9 \"%1\" does not follow the radio buttons").arg(f_.Label9->text()));
+    const int tab = f_.TabControl1->TabIndex();
+    const QWidget* panels[] = {f_.GroupBox1, f_.GroupBox2, f_.GroupBox3};
+    for (int i = 0; i < 3; ++i)
+      if (panels[i]->isHidden() != (i != tab)) Fail(QStringLiteral("panel %1 does not follow tab %2").arg(i + 1).arg(tab));
+    if (f_.RadioButton1->isChecked() == f_.RadioButton2->isChecked())
+      Fail(QStringLiteral("both radio buttons in the same state"));
+    if (!f_.isVisible()) Fail(QStringLiteral("the main window is gone"));
+    // Still answering: a queued call runs.
+    bool answered = false;
+    QTimer::singleShot(0, [&answered] { answered = true; });
+    QCoreApplication::processEvents();
+    if (!answered) QCoreApplication::processEvents();
+    if (!answered) Fail(QStringLiteral("the event loop does not answer"));
+  }
+
+  TForm1& f_;
+  TForm2& s_;
+  std::mt19937_64 rng_;
+  QString folder_;
+  Expected expected_;
+  std::vector<QLineEdit*> fields_;
+  std::vector<QAction*> menu_entries_;
+  QTimer answerer_;
+  QAction* current_entry_ = nullptr;
+
+  std::vector<QString> boxes_;
+  std::vector<QMessageBox::Icon> icons_;
+  std::optional<std::vector<QString>> expected_boxes_;
+  std::optional<QString> failure_;
+  std::deque<QString> history_;
+
+  PanelSnapshot export_snapshot_;
+  std::int32_t export_width_ = 0;
+  std::string export_separator_;
+  std::optional<QString> exported_;
+  int files_ = 0;
+  int long_presses_ = 0;
+  std::size_t presses_ = 0;
+  std::size_t menu_triggers_ = 0;
+
+  MessageBoxFunction previous_box_;
+  SaveDialogFunction previous_save_;
+};
+
+}  // namespace
+
+// The offscreen platform says for every box and raised window that it has no
+// window manager; thousands of those lines would hide a real warning.
+QtMessageHandler g_previous_handler = nullptr;
+void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtWarningMsg && message.startsWith(QLatin1String("This plugin does not support"))) return;
+  g_previous_handler(type, context, message);
+}
+
+class MonkeyTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void randomSession() {
+    g_previous_handler = qInstallMessageHandler(QuietHandler);
+    const auto restore = qScopeGuard([] { qInstallMessageHandler(g_previous_handler); });
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    Forms forms;
+    forms.form1.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&forms.form1));
+    Monkey monkey(forms.form1, forms.form2, folder.path());
+    qInfo("seed %llu, %d steps (replay: HIPOTECA_MONKEY_SEED=%llu)",
+          static_cast<unsigned long long>(g_seed), g_steps,
+          static_cast<unsigned long long>(g_seed));
+    qInfo("menu entries: %s", qPrintable(monkey.MenuEntryNames().join(", ")));
+    for (int step = 1; step <= g_steps; ++step) {
+      if (const std::optional<QString> failure = monkey.Step()) {
+        QFAIL(qPrintable(QStringLiteral("seed %1, step %2: %3\nlast actions:\n%4")
+                             .arg(g_seed)
+                             .arg(step)
+                             .arg(*failure, monkey.History())));
+      }
+    }
+    qInfo("%zu presses, %zu menu entries triggered", monkey.Presses(), monkey.MenuTriggers());
+  }
+};
+
+int main(int argc, char** argv) {
+  // Never a real printer, whatever the machine has.
+  qputenv("CUPS_SERVER", "/nonexistent.sock");
+  qunsetenv("PRINTER");
+  qunsetenv("LPDEST");
+
+  QByteArray seed = qgetenv("HIPOTECA_MONKEY_SEED");
+  QByteArray steps = qgetenv("HIPOTECA_MONKEY_STEPS");
+  std::vector<char*> qt_args;
+  for (int i = 0; i < argc; ++i) {
+    const QByteArray arg(argv[i]);
+    if ((arg == "--seed" || arg == "--steps") && i + 1 < argc) {
+      (arg == "--seed" ? seed : steps) = argv[++i];
+    } else {
+      qt_args.push_back(argv[i]);
+    }
+  }
+  if (seed == "random") {
+    g_seed = std::random_device{}();
+  } else if (!seed.isEmpty()) {
+    bool ok = false;
+    g_seed = seed.toULongLong(&ok);
+    if (!ok) {
+      std::fprintf(stderr, "ui_monkey_test: the seed must be a number or \"random\"\n");
+      return 2;
+    }
+  }
+  if (!steps.isEmpty()) g_steps = steps.toInt();
+
+  int qt_argc = static_cast<int>(qt_args.size());
+  qt_args.push_back(nullptr);
+  MonkeyApplication app(qt_argc, qt_args.data());
+  InstallFontSubstitutes();
+  MonkeyTest test;
+  return QTest::qExec(&test, qt_argc, qt_args.data());
+}
+
+#include "monkey_test.moc"
