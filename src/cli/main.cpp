@@ -4,11 +4,13 @@
 #include <vector>
 
 #include "cli/informe.h"
+#include "report/file_writer.h"
 #ifdef HIPOTECA_CLI_PRINTS
 #include "cli/printing.h"
 #endif
 
 int main(int argc, char** argv) {
+  hipoteca::IgnoreFileSizeSignal();
   std::vector<std::string> args(argv + 1, argv + argc);
 #ifdef HIPOTECA_CLI_PRINTS
   return hipoteca::RunInforme(args, stdout, stderr, hipoteca::PrintOnDefaultPrinter);
