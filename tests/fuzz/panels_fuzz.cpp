@@ -4,12 +4,15 @@
 // of its messages, or stops at a floating-point error; nothing else.
 //
 // Terms cost time, not risk: the builders refuse terms beyond a million
-// periods before any work, so the longest input runs one million-row table
-// (about a second here). Terms of many periods are kept rare so that a short
-// run still tries many inputs: a term text is taken as given when a byte of
-// the input asks for a long term, and otherwise only when it stays short.
+// periods before any work, so the longest input builds one million-row table
+// (seconds under the sanitizers). Every term is tried, but inputs with more
+// than a few thousand periods get at most a fifth of the run's time: when
+// they have had their share, such an input is passed over (and not kept)
+// until the short ones have caught up. A single input given on the command
+// line always runs.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -38,12 +41,18 @@ class CountingSink : public ReportSink {
 
 constexpr std::int64_t kShortTerm = 3000;
 
+using Clock = std::chrono::steady_clock;
+const Clock::time_point kStart = Clock::now();
+Clock::duration long_terms_time{};
+
+bool LongTermsHadTheirShare() { return long_terms_time * 5 > Clock::now() - kStart; }
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider in(data, size);
   const int tab = in.ConsumeIntegralInRange(0, 2);
-  const bool months = in.ConsumeBool(), decimals = in.ConsumeBool(), long_term = in.ConsumeIntegral<std::uint8_t>() == 0xA5;
+  const bool months = in.ConsumeBool(), decimals = in.ConsumeBool();
   const std::int32_t width = in.ConsumeIntegralInRange(-20, 40);
   const std::string separator = in.ConsumeRandomLengthString(4);
   const std::string a = in.ConsumeRandomLengthString(40);
@@ -53,7 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::int64_t t = ParseInteger(term).value;
   const std::int64_t periods = tab == kScheduleTab && !months ? 12 * t : t;
   const bool refused = tab != kPaymentTab && periods > kMaxTermRows;
-  if (!long_term && !refused && tab != kPaymentTab && periods > kShortTerm) return -1;
+  const bool long_term = periods > kShortTerm && !refused;
+  if (long_term && LongTermsHadTheirShare()) return -1;
+  const Clock::time_point started = Clock::now();
 
   Grid grid = tab == kPaymentTab    ? Grid(kPaymentCols, kPaymentRows)
               : tab == kScheduleTab ? Grid(kScheduleCols, kScheduleRows)
@@ -84,8 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Fail("unexpected message", *message);
   if (message && *message != kMissingData && !refused) Fail("refused a term within the limit", term);
   if (completed) {
-    const int rows = tab == kPaymentTab ? kPaymentRows : static_cast<int>(periods) + 1;
-    if (grid.RowCount() != std::max(rows, 1)) Fail("row count", std::to_string(grid.RowCount()));
+    const std::int64_t rows = tab == kPaymentTab ? kPaymentRows : std::max<std::int64_t>(periods + 1, 1);
+    if (grid.RowCount() != rows) Fail("row count", std::to_string(grid.RowCount()));
     for (int col = 0; col < grid.ColCount(); ++col)
       for (int row = tab == kPaymentTab ? 1 : 0; row < grid.RowCount(); ++row)
         if (grid.Cell(col, row).empty() && (col > 0 || row > 0)) Fail("empty cell", std::to_string(row));
@@ -94,5 +105,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CountingSink sink;
   WriteTextReport(panel, width, separator, sink);
   if (sink.size_ == 0) Fail("empty report");
+  if (long_term) long_terms_time += Clock::now() - started;
   return 0;
 }
