@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev libgl-dev fonts-liberation2 qt6-translations-l10n
   xvfb xauth fonts-dejavu-core
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
+  clang-14 libclang-rt-14-dev
 )
 if [ "${1:-}" = "--run" ]; then
   packages=(build-essential cmake qt6-base-dev libgl-dev fonts-dejavu-core fonts-liberation2 qt6-translations-l10n)

@@ -1,10 +1,28 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test (installs what is missing first).
+# The test command (CI runs it too): installs what is missing, then in steps
+# builds with warnings as errors and runs every test, builds again under the
+# address and undefined-behaviour sanitizers and runs every test there, and
+# gives every fuzz target a short run. CTEST_ARGS go to both ctest runs
+# (e.g. "-E print_" to leave out the CUPS tests), FUZZ_SECONDS is the time
+# of each fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+jobs=$(nproc)
+step() { printf '\n== %s\n' "$*"; }
+
+step "Set-up"
 bash scripts/deps.sh
+
+step "Build and tests"
 build=${BUILD_DIR:-build}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHIPOTECA_WERROR=ON
-cmake --build "$build" -j "$(nproc)"
-cd "$build"
-ctest --output-on-failure -j "$(nproc)"
+cmake --build "$build" -j "$jobs"
+(cd "$build" && ctest --output-on-failure -j "$jobs" ${CTEST_ARGS:-})
+
+step "Build and tests under the sanitizers"
+cmake --preset sanitize -DHIPOTECA_WERROR=ON
+cmake --build build-sanitize -j "$jobs"
+(cd build-sanitize && bash ../scripts/sanitized.sh ctest --output-on-failure -j "$jobs" ${CTEST_ARGS:-})
+
+step "Fuzzing"
+bash scripts/fuzz.sh "${FUZZ_SECONDS:-15}"
