@@ -20,7 +20,9 @@ cmake --build "$build" -j "$jobs"
 (cd "$build" && ctest --output-on-failure -j "$jobs" ${CTEST_ARGS:-})
 
 step "Build and tests under the sanitizers"
-cmake --preset sanitize -DHIPOTECA_WERROR=ON
+# GCC warns falsely about the library's own code when it instruments it:
+# warnings are the plain build's to stop.
+cmake --preset sanitize -DHIPOTECA_WERROR=OFF
 cmake --build build-sanitize -j "$jobs"
 (cd build-sanitize && bash ../scripts/sanitized.sh ctest --output-on-failure -j "$jobs" ${CTEST_ARGS:-})
 
