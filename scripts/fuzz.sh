@@ -15,7 +15,7 @@ for target in conversions panels report layout; do
   if build-fuzz/tests/fuzz/${target}_fuzz -dict=tests/fuzz/hipoteca.dict -max_total_time="$seconds" \
       -timeout=60 -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix=build-fuzz/ \
       "$scratch" "tests/fuzz/corpus/$target" >"$log" 2>&1; then
-    printf '%s_fuzz: %s\n' "$target" "$(grep -o 'DONE.*\|cov: [0-9]* ft: [0-9]*' "$log" | tail -n 2 | tr '\n' ' ')"
+    printf '%s_fuzz: %s\n' "$target" "$(grep -ao 'DONE.*' "$log" | tail -n 1)"
   else
     printf '%s_fuzz FAILED:\n' "$target"
     tail -n 60 "$log"
