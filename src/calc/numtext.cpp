@@ -219,7 +219,7 @@ void RoundDigits(DigitString& d, int k) {
 class TextBuilder {
  public:
   explicit TextBuilder(int length, int width) {
-    const int pad = std::max(0, std::min(width, kMaxWidth) - length);
+    const int pad = std::max(0, std::clamp(width, 0, kMaxWidth) - length);
     text_.reserve(static_cast<std::size_t>(pad + length));
     text_.assign(static_cast<std::size_t>(pad), ' ');
   }
@@ -254,7 +254,7 @@ std::string FormatFixed(Extended value, int width, int decimals) {
   DigitString d;
   MakeDigits(v, d);
   if (exponent > 35) {
-    const int n = std::clamp(width - 8, 2, 18);
+    const int n = std::clamp(std::max(width, 0) - 8, 2, 18);  // no overflow for any width
     RoundDigits(d, n);
     const bool lead = d[0] == '1';
     const char* shown = &d[lead ? 0 : 1];

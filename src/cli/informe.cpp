@@ -1,6 +1,8 @@
 #include "cli/informe.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 
 #include "calc/cp1252.h"
@@ -25,9 +27,10 @@ Grid FreshGrid(int tab_index) {
   }
 }
 
-class FileSink : public ReportSink {
+// A stream without a descriptor (a memory stream) is written through stdio.
+class StreamSink : public ReportSink {
  public:
-  explicit FileSink(std::FILE* file) : file_(file) {}
+  explicit StreamSink(std::FILE* file) : file_(file) {}
   void Write(std::string_view bytes) override { std::fwrite(bytes.data(), 1, bytes.size(), file_); }
 
  private:
@@ -75,6 +78,37 @@ void WriteReport(const CliOptions& options, const PanelRun& run, ReportSink& sin
                   Utf8ToCp1252(options.separator_text), sink);
 }
 
+// Standard output goes through the file writer, with its failure points, so
+// the first failing write ends the command at once with the file message, as
+// -o does; its buffer is larger than a file's, since a pipe or terminal
+// takes 64 KiB as quickly as 128 bytes. A reader that went away (EPIPE,
+// "I/O error 109") took what it wanted: the command ends quietly with status
+// 1, as a filter ends when its pipe closes, and not by SIGPIPE.
+constexpr std::size_t kOutputBuffer = 64 * 1024;
+
+int WriteToOutput(std::FILE* out, std::FILE* err, const std::function<void(ReportSink&)>& write) {
+  std::fflush(out);
+  const int fd = fileno(out);
+  if (fd < 0) {
+    StreamSink sink(out);
+    write(sink);
+    if (std::fflush(out) != 0 || std::ferror(out)) {
+      PrintLine(err, Cp1252ToUtf8(ErrorBoxText(FileErrorMessage(FileErrorCode(errno)))));
+      return 1;
+    }
+    return 0;
+  }
+  try {
+    FileWriter sink(FileWriter::Borrowed{fd}, kOutputBuffer);
+    write(sink);
+    sink.Close();
+  } catch (const FileError& error) {
+    if (error.code() != FileErrorCode(EPIPE)) PrintLine(err, Cp1252ToUtf8(ErrorBoxText(error.what())));
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int RunInforme(const std::vector<std::string>& args, std::FILE* out, std::FILE* err,
@@ -82,8 +116,7 @@ int RunInforme(const std::vector<std::string>& args, std::FILE* out, std::FILE* 
                const PanelChartWriter& chart) {
   const ParsedCommandLine parsed = ParseCommandLine(args);
   if (std::holds_alternative<HelpRequest>(parsed)) {
-    std::fputs(UsageText(), out);
-    return 0;
+    return WriteToOutput(out, err, [](ReportSink& sink) { sink.Write(UsageText()); });
   }
   if (const auto* usage = std::get_if<UsageError>(&parsed)) {
     PrintLine(err, "hipoteca-informe: " + usage->reason);
@@ -135,13 +168,8 @@ int RunInforme(const std::vector<std::string>& args, std::FILE* out, std::FILE* 
     }
     return run.message ? 1 : 0;
   }
-  FileSink sink(out);
-  WriteReport(options, run, sink);
-  if (std::fflush(out) != 0 || std::ferror(out)) {
-    PrintLine(err, "No se pudo escribir el informe en la salida est\xC3\xA1ndar.");
-    return 1;
-  }
-  return run.message ? 1 : 0;
+  const int written = WriteToOutput(out, err, [&](ReportSink& sink) { WriteReport(options, run, sink); });
+  return written != 0 || run.message ? 1 : 0;
 }
 
 }  // namespace hipoteca

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/informe.h"
+#include "report/file_writer.h"
 #ifdef HIPOTECA_CLI_PRINTS
 #include "cli/printing.h"
 #endif
@@ -12,6 +13,7 @@
 #endif
 
 int main(int argc, char** argv) {
+  hipoteca::IgnoreFileSizeSignal();
   std::vector<std::string> args(argv + 1, argv + argc);
   hipoteca::PanelPrinter print;
   hipoteca::PanelPdfWriter pdf;

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <ctime>
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -97,7 +98,14 @@ std::string FileErrorMessage(int code) {
 
 FileError::FileError(int code) : std::runtime_error(FileErrorMessage(code)), code_(code) {}
 
-FileWriter::FileWriter(const std::string& path) {
+void IgnoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
+
+FileWriter::FileWriter(Borrowed descriptor, std::size_t buffer_size)
+    : fd_(descriptor.fd), owned_(false), buffer_(std::max<std::size_t>(buffer_size, 1)) {
+  if (fd_ < 0) failure_ = FileErrorCode(EBADF);
+}
+
+FileWriter::FileWriter(const std::string& path) : buffer_(kBufferSize) {
   // O_NONBLOCK only for the open: a FIFO without a reader fails at once
   // (ENXIO) instead of hanging the window.
   do {
@@ -121,11 +129,11 @@ FileWriter::~FileWriter() { CloseDescriptor(); }
 void FileWriter::Write(std::string_view bytes) {
   if (fd_ < 0 || failure_ != 0) return;  // after a failure nothing more is written
   while (!bytes.empty()) {
-    const std::size_t take = std::min(bytes.size(), kBufferSize - used_);
+    const std::size_t take = std::min(bytes.size(), buffer_.size() - used_);
     std::copy_n(bytes.data(), take, buffer_.data() + used_);
     used_ += take;
     bytes.remove_prefix(take);
-    if (used_ == kBufferSize) {
+    if (used_ == buffer_.size()) {
       Flush();
       if (failure_ != 0) return;
     }
@@ -143,6 +151,7 @@ void FileWriter::Close() {
   if (failure_ != 0) Fail(failure_);
   const int fd = fd_;
   fd_ = -1;
+  if (!owned_) return;
   // Linux releases the descriptor even when close reports an error, so it is
   // never retried.
   if (::close(fd) < 0 && errno != EINTR) Fail(FileErrorCode(errno));
@@ -155,6 +164,11 @@ void FileWriter::Flush() {
                                                : ::write(fd_, buffer_.data() + done, used_ - done);
     if (written < 0) {
       if (errno == EINTR) continue;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        // A descriptor inherited in non-blocking mode: wait until it takes more.
+        pollfd ready{fd_, POLLOUT, 0};
+        if (::poll(&ready, 1, -1) >= 0 || errno == EINTR) continue;
+      }
       failure_ = FileErrorCode(errno);
       break;
     }
@@ -168,7 +182,7 @@ void FileWriter::Flush() {
 }
 
 void FileWriter::CloseDescriptor() noexcept {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0 && owned_) ::close(fd_);
   fd_ = -1;
 }
 

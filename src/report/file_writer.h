@@ -14,10 +14,10 @@
 // the file stay.
 #pragma once
 
-#include <array>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "report/text_report.h"
 
@@ -56,9 +56,24 @@ class FileError : public std::runtime_error {
   int code_;
 };
 
+// A size limit (ulimit -f) sends SIGXFSZ to a process whose write passes
+// it, which ends the process without a word. Programs that write reports
+// ignore it at start, so the write fails with EFBIG, "I/O error 223", and the
+// file keeps what the system accepted.
+void IgnoreFileSizeSignal();
+
 class FileWriter : public ReportSink {
  public:
   static constexpr std::size_t kBufferSize = 128;
+
+  // Writes to a descriptor that stays open and stays the caller's, such as
+  // standard output: the same failure points as a file, with a buffer of
+  // `buffer_size` bytes (a pipe takes large writes far faster); Close()
+  // writes out the buffer without closing the descriptor.
+  struct Borrowed {
+    int fd;
+  };
+  explicit FileWriter(Borrowed descriptor, std::size_t buffer_size = kBufferSize);
 
   // Creates the file, or truncates an existing one, for writing; throws
   // FileError when it cannot (an existing file is then left untouched).
@@ -79,10 +94,11 @@ class FileWriter : public ReportSink {
   [[noreturn]] void Fail(int code);
 
   int fd_ = -1;
+  bool owned_ = true;  // false for a borrowed descriptor, which is never closed
   int failure_ = 0;  // the code of a failure not raised yet
   bool raised_ = false;
   bool may_raise_sigpipe_ = true;  // a pipe or a socket
-  std::array<char, kBufferSize> buffer_{};
+  std::vector<char> buffer_;
   std::size_t used_ = 0;
 };
 

@@ -1,10 +1,12 @@
 // Start-up: the main window first, then the hidden settings window, then the
 // message loop until "Salir" or the main window's close.
 #include "platform/application.h"
+#include "report/file_writer.h"
 #include "ui/config.h"
 #include "ui/hipoteca.h"
 
 int main(int argc, char** argv) {
+  hipoteca::IgnoreFileSizeSignal();
   hipoteca::Application app(argc, argv);
   QGuiApplication::setDesktopFileName(QStringLiteral("hipoteca"));
   TForm1 form1;

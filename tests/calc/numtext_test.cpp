@@ -179,6 +179,9 @@ TEST(FormatFixed, DigitsRoundingAndSigns) {
       {kInf, 6, 0, "  +Inf"},
       {-kInf, 1, 0, "-Inf"},
       {std::numeric_limits<Extended>::quiet_NaN(), 4, 2, " Nan"},
+      // The lowest width pads nothing and overflows nothing.
+      {5, std::numeric_limits<int>::min(), 2, "5.00"},
+      {1e37L, std::numeric_limits<int>::min(), 0, " 1.0E+0037"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

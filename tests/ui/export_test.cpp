@@ -7,12 +7,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "answers.h"
 #include "forms.h"
 #include "platform/application.h"
+#include "report/file_writer.h"
 
 using namespace hipoteca;
 
@@ -147,6 +149,33 @@ class ExportTest : public QObject {
     f.Leer1->trigger();
     QCOMPARE(boxes.boxes.size(), std::size_t{1});
     QCOMPARE(ReadAll(dir_->filePath("bien.txt")), Informe({"pago", "100000", "5", "25"}));
+  }
+
+  // A file size limit fails the export with its message, as the program
+  // sets it up at start; the file keeps what the system accepted and the
+  // window goes on.
+  void fileSizeLimitIsAFileError() {
+    IgnoreFileSizeSignal();
+    Forms forms;
+    TForm1& f = forms.form1;
+    Press(f.Button1, {f.Edit1, f.Edit2, f.Edit3}, {"100000", "5", "25"});
+    const QString path = dir_->filePath("limitado.txt");
+    AnsweredSaveDialog dialog(path);
+    RecordedBoxes boxes;
+    rlimit saved{};
+    QVERIFY(getrlimit(RLIMIT_FSIZE, &saved) == 0);
+    rlimit limited = saved;
+    limited.rlim_cur = 1000;
+    QVERIFY(setrlimit(RLIMIT_FSIZE, &limited) == 0);
+    f.Leer1->trigger();
+    QVERIFY(setrlimit(RLIMIT_FSIZE, &saved) == 0);
+    QCOMPARE(boxes.boxes.size(), std::size_t{1});
+    QCOMPARE(boxes.boxes[0].text, QStringLiteral("I/O error 223."));
+    const QByteArray whole = Informe({"pago", "100000", "5", "25"});
+    QCOMPARE(ReadAll(path), whole.left(1000));
+    f.Leer1->trigger();
+    QCOMPARE(boxes.boxes.size(), std::size_t{1});
+    QCOMPARE(ReadAll(path), whole);
   }
 
   // Root ignores permission bits; ctest runs this once more without the
