@@ -2,45 +2,25 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "calc/tables.h"
 #include "report/text_report.h"
+#include "temp_files.h"
 
 namespace hipoteca {
 namespace {
 
 namespace fs = std::filesystem;
-
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "file_writer_XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  fs::path path_;
-};
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testing::ReadFile;
+using testing::TempDir;
+using testing::WithFileSizeLimit;
 
 int OpenDescriptors() {
   int count = 0;
@@ -79,7 +59,7 @@ void ExpectFileError(int code, const std::string& message, Action action) {
 }
 
 TEST(FileWriter, WritesTheReportByteForByte) {
-  TempDir dir;
+  TempDir dir("file_writer");
   const std::string path = dir / "informe";
   std::ofstream(path) << "an older and much longer content that must disappear entirely\n";
   CompoundReport report;
@@ -94,7 +74,7 @@ TEST(FileWriter, WritesTheReportByteForByte) {
 
 // Nothing reaches the file before 128 bytes are waiting, then exactly 128.
 TEST(FileWriter, HandsTheBufferOverOnlyWhenFull) {
-  TempDir dir;
+  TempDir dir("file_writer");
   const std::string path = dir / "x.txt";
   FileWriter file(path);
   file.Write(std::string(127, 'a'));
@@ -108,7 +88,7 @@ TEST(FileWriter, HandsTheBufferOverOnlyWhenFull) {
 }
 
 TEST(FileWriter, CreationFailuresLeaveNoFileBehind) {
-  TempDir dir;
+  TempDir dir("file_writer");
   std::ofstream(dir / "plain") << "x";
   fs::create_directory(dir / "folder");
   const struct {
@@ -159,22 +139,16 @@ TEST(FileWriter, DiskFullIsRaisedAtTheCloseForTheLastBytes) {
 // A file size limit stops the writes part-way through a buffer: the bytes
 // that reached the file stay and the report ends there.
 TEST(FileWriter, PartOfTheReportStaysAfterAWriteFailure) {
-  TempDir dir;
+  TempDir dir("file_writer");
   const std::string path = dir / "partial.txt";
   CompoundReport report;
-  rlimit old_limit{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
-  const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit limit = old_limit;
-  limit.rlim_cur = 300;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-  ExpectFileError(223, "I/O error 223", [&] {
-    FileWriter file(path);
-    WriteTextReport(report.panel, 15, "", file);
-    file.Close();
-  });
-  setrlimit(RLIMIT_FSIZE, &old_limit);
-  std::signal(SIGXFSZ, old_handler);
+  ASSERT_NO_FATAL_FAILURE(WithFileSizeLimit(300, [&] {
+    ExpectFileError(223, "I/O error 223", [&] {
+      FileWriter file(path);
+      WriteTextReport(report.panel, 15, "", file);
+      file.Close();
+    });
+  }));
   EXPECT_EQ(ReadFile(path), report.Bytes().substr(0, 300));
 }
 
@@ -184,7 +158,7 @@ TEST(FileWriter, TooManyOpenFiles) {
   // left it reports faults of its own.
   GTEST_SKIP() << "no descriptors to spare for the sanitizer runtime";
 #endif
-  TempDir dir;
+  TempDir dir("file_writer");
   rlimit old_limit{};
   ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &old_limit), 0);
   rlimit limit = old_limit;
@@ -205,7 +179,7 @@ TEST(FileWriter, TooManyOpenFiles) {
 
 // A FIFO nobody reads would block the window for good; it fails at once.
 TEST(FileWriter, FifoWithoutReaderFailsInsteadOfWaiting) {
-  TempDir dir;
+  TempDir dir("file_writer");
   const std::string path = dir / "fifo";
   ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
   ExpectFileError(55, "I/O error 55", [&] { FileWriter file(path); });
@@ -214,7 +188,7 @@ TEST(FileWriter, FifoWithoutReaderFailsInsteadOfWaiting) {
 // A reader that goes away gives a file error, not a SIGPIPE that ends the
 // program.
 TEST(FileWriter, ReaderGoneIsAFileError) {
-  TempDir dir;
+  TempDir dir("file_writer");
   const std::string path = dir / "fifo";
   ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
   const int reader = open(path.c_str(), O_RDONLY | O_NONBLOCK);
@@ -228,7 +202,7 @@ TEST(FileWriter, ReaderGoneIsAFileError) {
 // Root ignores permission bits; ctest runs this test once more without the
 // override capabilities (setpriv), where it does not skip.
 TEST(FileWriter, ReadOnlyFileIsAccessDeniedAndKeepsItsContents) {
-  TempDir dir;
+  TempDir dir("file_writer");
   const std::string path = dir / "solo_lectura.txt";
   std::ofstream(path) << "contenido";
   ASSERT_EQ(chmod(path.c_str(), 0444), 0);

@@ -2,50 +2,21 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <iterator>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <vector>
+
+#include "temp_files.h"
 
 namespace hipoteca {
 namespace {
 
 namespace fs = std::filesystem;
-
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "replacing_file_XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-  // The names in the folder, hidden ones too.
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(path_)) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
- private:
-  fs::path path_;
-};
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testing::ReadFile;
+using testing::TempDir;
+using testing::WithFileSizeLimit;
 
 void WriteFile(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
@@ -60,7 +31,7 @@ mode_t ModeOf(const std::string& path) {
 // A new file shows up under its name only once complete, with the mode the
 // umask gives a new report file.
 TEST(ReplacingFile, NewFileAppearsWhenCommitted) {
-  TempDir dir;
+  TempDir dir("replacing_file");
   const std::string path = dir / "recibos.pdf";
   {
     ReplacingFile file(path);
@@ -80,7 +51,7 @@ TEST(ReplacingFile, NewFileAppearsWhenCommitted) {
 // Through a link the file it leads to is replaced and keeps its mode; the
 // link stays a link.
 TEST(ReplacingFile, ReplacesThroughALinkKeepingTheMode) {
-  TempDir dir;
+  TempDir dir("replacing_file");
   const std::string target = dir / "old.pdf";
   const std::string link = dir / "link.pdf";
   WriteFile(target, "old");
@@ -98,26 +69,20 @@ TEST(ReplacingFile, ReplacesThroughALinkKeepingTheMode) {
 // A write that fails, or a file dropped before it is committed, leaves the
 // old file as it was and no hidden file behind.
 TEST(ReplacingFile, FailureKeepsTheOldFile) {
-  TempDir dir;
+  TempDir dir("replacing_file");
   const std::string path = dir / "x.pdf";
   WriteFile(path, "complete old file");
 
-  rlimit old_limit{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
-  const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit limit = old_limit;
-  limit.rlim_cur = 300;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
   int code = 0;
-  try {
-    ReplacingFile file(path);
-    file.Write(std::string(1000, 'x'));
-    file.Commit();
-  } catch (const FileError& error) {
-    code = error.code();
-  }
-  setrlimit(RLIMIT_FSIZE, &old_limit);
-  std::signal(SIGXFSZ, old_handler);
+  ASSERT_NO_FATAL_FAILURE(WithFileSizeLimit(300, [&] {
+    try {
+      ReplacingFile file(path);
+      file.Write(std::string(1000, 'x'));
+      file.Commit();
+    } catch (const FileError& error) {
+      code = error.code();
+    }
+  }));
   EXPECT_EQ(code, 223);
 
   {
@@ -131,7 +96,7 @@ TEST(ReplacingFile, FailureKeepsTheOldFile) {
 // What cannot be swapped for a new file is written in place, as the report
 // file is, with the same codes when that fails.
 TEST(ReplacingFile, ErrorsAndTargetsWrittenInPlace) {
-  TempDir dir;
+  TempDir dir("replacing_file");
   fs::create_directory(dir / "folder");
   struct Case {
     std::string path;
@@ -165,7 +130,7 @@ TEST(ReplacingFile, ErrorsAndTargetsWrittenInPlace) {
 // read-only folder is written in place. Root overrides the bits; the test
 // runs once more without that power.
 TEST(ReplacingFile, ReadOnlyFileOrFolder) {
-  TempDir dir;
+  TempDir dir("replacing_file");
   const std::string read_only = dir / "solo_lectura.pdf";
   WriteFile(read_only, "contenido");
   ASSERT_EQ(::chmod(read_only.c_str(), 0444), 0);
