@@ -499,11 +499,3 @@ TEST_F(PdfWithoutPrinter, CommandWritesWhatTheWindowWrites) {
 
 }  // namespace
 }  // namespace hipoteca
-
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  // The fonts the window and the command print with.
-  hipoteca::InstallFontSubstitutes();
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

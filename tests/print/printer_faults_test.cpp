@@ -295,10 +295,3 @@ TEST_F(PrinterFaults, PrintCommandWhileAPageSpools) {
 
 }  // namespace
 }  // namespace hipoteca
-
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  hipoteca::InstallFontSubstitutes();
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
