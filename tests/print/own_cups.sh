@@ -70,13 +70,7 @@ HIPOTECA_CUPSD="cupsd -f -c $dir/root/cupsd.conf -s $dir/root/cups-files.conf"
 HIPOTECA_CUPS_PID=$dir/cupsd.pid
 export CUPS_SERVER HIPOTECA_CUPSD HIPOTECA_CUPS_PID
 
-# cups-pdf writes a job of user U to its "Out" folder with ${HOME} as U's
-# home; the jobs here are this user's.
-out=$(sed -n 's/^[[:space:]]*Out[[:space:]]\{1,\}//p' /etc/cups/cups-pdf.conf | tail -n 1)
-out=${out:-'${HOME}/PDF'}
-home=$(getent passwd "$(id -un)" | cut -d: -f6)
-HIPOTECA_PDF_DIR=$(printf '%s\n' "$out" | sed "s|\${HOME}|$home|")
-export HIPOTECA_PDF_DIR
+. "$(dirname "$0")/pdf_dir.sh"
 
 set +e
 "$@"

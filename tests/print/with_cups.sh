@@ -40,13 +40,7 @@ lpadmin -p PDF -E -v cups-pdf:/ -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd \
   -o pdftops-renderer-default=pdftocairo -o PageSize=A4
 lpadmin -d PDF
 
-# cups-pdf writes a job of user U to its "Out" folder with ${HOME} as U's
-# home; the jobs here are this user's.
-out=$(sed -n 's/^[[:space:]]*Out[[:space:]]\{1,\}//p' /etc/cups/cups-pdf.conf | tail -n 1)
-out=${out:-'${HOME}/PDF'}
-home=$(getent passwd "$(id -un)" | cut -d: -f6)
-HIPOTECA_PDF_DIR=$(printf '%s\n' "$out" | sed "s|\${HOME}|$home|")
-export HIPOTECA_PDF_DIR
+. "$(dirname "$0")/pdf_dir.sh"
 
 set +e
 "$@"
