@@ -15,6 +15,7 @@
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/text.h"
 #include "report/file_writer.h"
@@ -167,8 +168,13 @@ void PanelChartView::DrawSeries() {
   drawn_columns_ = PlotColumns();
 
   std::vector<std::vector<ChartPoint>> reduced(data_.series.size());
-  for (std::size_t i = 0; i < data_.series.size(); ++i)
+  for (std::size_t i = 0; i < data_.series.size(); ++i) {
     reduced[i] = ReducePoints(data_.x, data_.series[i].y, x_min_, x_max_, drawn_columns_);
+    // Values beyond an axis that could not span them all are gaps.
+    const QValueAxis* axis = data_.series[i].second_axis ? y2_axis_ : y_axis_;
+    for (ChartPoint& p : reduced[i])
+      if (p.y < axis->min() || p.y > axis->max()) p.y = std::numeric_limits<double>::quiet_NaN();
+  }
 
   for (std::size_t i = 0; i < data_.series.size(); ++i) {
     const ChartSeries& s = data_.series[i];
