@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QSvgGenerator>
 #include <QToolTip>
 #include <QValueAxis>
@@ -111,8 +112,10 @@ PanelChartView::PanelChartView(QWidget* parent)
   marker_->setPen(QPen(QColor(0x55, 0x55, 0x55), 1, Qt::DashLine));
   marker_->setZValue(100);
   marker_->hide();
+  // The axes' new ranges move the plot area while SetPanel sets them up:
+  // SetPanel draws once they all stand, on axes the chart holds.
   connect(c, &QChart::plotAreaChanged, this, [this] {
-    if (PlotColumns() != drawn_columns_) DrawSeries();
+    if (!setting_up_axes_ && PlotColumns() != drawn_columns_) DrawSeries();
   });
   PanelSnapshot none;
   none.tab_index = -1;
@@ -123,7 +126,10 @@ void PanelChartView::SetPanel(const PanelSnapshot& panel) {
   data_ = PanelChart(panel);
   grid_ = panel.grid;
   marker_->hide();
-  SetUpAxes();
+  {
+    const QScopedValueRollback<bool> setting_up(setting_up_axes_, true);
+    SetUpAxes();
+  }
   DrawSeries();
 }
 
