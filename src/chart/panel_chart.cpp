@@ -10,11 +10,13 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QSvgGenerator>
 #include <QToolTip>
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/text.h"
 #include "report/file_writer.h"
@@ -110,8 +112,10 @@ PanelChartView::PanelChartView(QWidget* parent)
   marker_->setPen(QPen(QColor(0x55, 0x55, 0x55), 1, Qt::DashLine));
   marker_->setZValue(100);
   marker_->hide();
+  // The axes' new ranges move the plot area while SetPanel sets them up:
+  // SetPanel draws once they all stand, on axes the chart holds.
   connect(c, &QChart::plotAreaChanged, this, [this] {
-    if (PlotColumns() != drawn_columns_) DrawSeries();
+    if (!setting_up_axes_ && PlotColumns() != drawn_columns_) DrawSeries();
   });
   PanelSnapshot none;
   none.tab_index = -1;
@@ -122,7 +126,10 @@ void PanelChartView::SetPanel(const PanelSnapshot& panel) {
   data_ = PanelChart(panel);
   grid_ = panel.grid;
   marker_->hide();
-  SetUpAxes();
+  {
+    const QScopedValueRollback<bool> setting_up(setting_up_axes_, true);
+    SetUpAxes();
+  }
   DrawSeries();
 }
 
@@ -167,8 +174,13 @@ void PanelChartView::DrawSeries() {
   drawn_columns_ = PlotColumns();
 
   std::vector<std::vector<ChartPoint>> reduced(data_.series.size());
-  for (std::size_t i = 0; i < data_.series.size(); ++i)
+  for (std::size_t i = 0; i < data_.series.size(); ++i) {
     reduced[i] = ReducePoints(data_.x, data_.series[i].y, x_min_, x_max_, drawn_columns_);
+    // Values beyond an axis that could not span them all are gaps.
+    const QValueAxis* axis = data_.series[i].second_axis ? y2_axis_ : y_axis_;
+    for (ChartPoint& p : reduced[i])
+      if (p.y < axis->min() || p.y > axis->max()) p.y = std::numeric_limits<double>::quiet_NaN();
+  }
 
   for (std::size_t i = 0; i < data_.series.size(); ++i) {
     const ChartSeries& s = data_.series[i];

@@ -59,6 +59,7 @@ class PanelChartView : public QChartView {
   QGraphicsLineItem* marker_;
   double x_min_ = 0, x_max_ = 1;
   int drawn_columns_ = -1;  // the plot width the series were reduced for
+  bool setting_up_axes_ = false;
 };
 
 // PNG unless the name ends in ".svg" (in any case).

@@ -324,11 +324,14 @@ std::optional<ValueRange> RangeOf(const std::vector<double>& values) {
 AxisScale NiceScale(double low, double high, bool extend) {
   // A span lost in the last digits of the values is no span: ticks that
   // small could not even be counted off from one another.
+  // Ends that widening or rounding out would carry beyond the double range
+  // stay at the largest double: the plot needs finite ends.
+  constexpr double kLargest = std::numeric_limits<double>::max();
   const double magnitude_of_values = std::max(std::fabs(low), std::fabs(high));
   if (!(high > low) || high / 2 - low / 2 < 1e-9 * magnitude_of_values) {
     const double pad = magnitude_of_values == 0 ? 1 : magnitude_of_values * 0.05;
-    low -= pad;
-    high += pad;
+    low = std::max(low - pad, -kLargest);
+    high = std::min(high + pad, kLargest);
   }
   const double raw = high / 5 - low / 5;  // no overflow for the widest spans
   const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
@@ -339,8 +342,14 @@ AxisScale NiceScale(double low, double high, bool extend) {
     if (std::fabs(raw / candidate * 5 - 5) <= std::fabs(raw / step * 5 - 5)) step = candidate;
   }
   if (extend) {
-    low = std::floor(low / step) * step;
-    high = std::ceil(high / step) * step;
+    low = std::max(std::floor(low / step) * step, -kLargest);
+    high = std::min(std::ceil(high / step) * step, kLargest);
+  }
+  // The plot measures its points from the low end: a span beyond the double
+  // range keeps the middle half of it, and the values beyond are gaps.
+  if (!std::isfinite(high - low)) {
+    low = std::max(low, -kLargest / 2);
+    high = std::min(high, kLargest / 2);
   }
   return {low, high, step};
 }

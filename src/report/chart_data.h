@@ -105,7 +105,8 @@ std::optional<ValueRange> RangeOf(const std::vector<double>& values);
 // 2.5 or 5 times a power of ten, as near to five of them as they come). With `extend` the
 // ends move out to the ticks around the values; otherwise they stay at the
 // values, so the first and last rows sit at the plot's edges. An empty span
-// is widened, so every axis has room.
+// is widened, so every axis has room. The ends and the span between them
+// stay within the double range: a wider span keeps -max/2..max/2.
 //   NiceScale(5, 7.5, false) -> {5, 7.5, 0.5}
 //   NiceScale(0, 27352, true) -> {0, 30000, 5000}
 struct AxisScale {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 
 #include "calc/extended.h"
@@ -253,7 +254,13 @@ TEST(NiceScale, RoundTicksAndEndsOnlyWhenExtended) {
       {1225, 1225, true, {1150, 1300, 25}},  // one value: widened
       {0, 0, true, {-1, 1, 0.5}},
       {1e20, 1e20 + 16384, true, {9.4e19, 1.06e20, 2e18}},  // a span within rounding: widened
-      {-1e308, 1e308, false, {-1e308, 1e308, 5e307}},       // a span beyond the double range
+      // A span beyond the double range keeps its middle half.
+      {-1e308, 1e308, false, {-std::numeric_limits<double>::max() / 2, std::numeric_limits<double>::max() / 2, 5e307}},
+      {-1e308, 1e308, true, {-std::numeric_limits<double>::max() / 2, std::numeric_limits<double>::max() / 2, 5e307}},
+      // Ends rounded out or widened past the largest double stay at it.
+      {0, 1.76e308, true, {0, std::numeric_limits<double>::max(), 5e307}},
+      {-1.76e308, 0, true, {-std::numeric_limits<double>::max(), 0, 5e307}},
+      {1.7e308, 1.7e308, true, {1.6e308, std::numeric_limits<double>::max(), 5e306}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.low << ".." << c.high);

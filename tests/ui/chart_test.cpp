@@ -7,7 +7,9 @@
 #include <QSet>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
+#include <QValueAxis>
 #include <QXYSeries>
 #include <cmath>
 
@@ -229,6 +231,51 @@ class ChartTest : public QObject {
     QTest::mouseClick(chart->Button1, Qt::LeftButton);
     QCOMPARE(boxes.boxes.size(), std::size_t{2});
     QVERIFY(QFile::exists(dir.filePath("ok.png")));
+  }
+
+  // Figures near the largest double, and sums beyond it, give axes with
+  // finite ends: nothing reaches Qt Charts that it refuses with a warning.
+  void hugeFiguresKeepTheAxesFinite_data() {
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QStringList>("row");
+    QTest::newRow("pago") << int(kPaymentTab) << QStringList{"5.00%", "1.76E+0308", "-1.76E+0308"};
+    QTest::newRow("pago, a span beyond the double range") << int(kPaymentTab) << QStringList{"5.00%", "1.0E+0308", "-1.0E+0308"};
+    QTest::newRow("amortizacion") << int(kScheduleTab) << QStringList{"1", "1.7E+0308", "1.7E+0308", "1.79E+0308"};
+    QTest::newRow("compuesto") << int(kCompoundTab) << QStringList{"1", "1.76E+0308"};
+  }
+  void hugeFiguresKeepTheAxesFinite() {
+    QFETCH(int, tab);
+    QFETCH(QStringList, row);
+    Grid grid(static_cast<int>(row.size()), 3);
+    for (int r = 1; r < 3; ++r)
+      for (int c = 0; c < row.size(); ++c) grid.SetCell(c, r, row[c].toStdString());
+    grid.SetCell(0, 2, "2");
+    PanelSnapshot panel;
+    panel.tab_index = tab;
+    panel.grid = &grid;
+
+    static QStringList warnings;
+    warnings.clear();
+    static QtMessageHandler previous = nullptr;
+    previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+      if (type == QtWarningMsg && !text.startsWith(QLatin1String("This plugin does not support"))) warnings << text;
+      previous(type, context, text);
+    });
+    const auto restore = qScopeGuard([] { qInstallMessageHandler(previous); });
+    PanelChartView view;
+    view.resize(640, 480);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.SetPanel(panel);
+    QCoreApplication::processEvents();
+    QVERIFY(!view.Image(PanelChartView::ImageFormat::kPng).isEmpty());
+    QCOMPARE(warnings, QStringList());
+    for (QAbstractAxis* axis : view.chart()->axes()) {
+      const auto* values = qobject_cast<QValueAxis*>(axis);
+      QVERIFY(values != nullptr);
+      QVERIFY(std::isfinite(values->min()) && std::isfinite(values->max()));
+      QVERIFY(values->max() > values->min());
+    }
   }
 
   // A million-month schedule is drawn from its reduction: a few points per

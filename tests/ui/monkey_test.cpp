@@ -1,9 +1,11 @@
 // A long random session with both windows: texts of every kind typed into
 // every entry field, every button and every entry of every menu pressed, the
-// dialogs answered, tabs, radio buttons, the check box and the settings
-// window used in any order. After each step the grids, the summary label and
-// the boxes shown must be what the engine gives for the last press, nothing
-// may have crossed the event loop, and the program must still answer.
+// dialogs answered, tabs, radio buttons, the check box, the settings window
+// and the chart window used in any order. After each step the grids, the
+// summary label and the boxes shown must be what the engine gives for the
+// last press, an open chart window must show the active panel, a saved file
+// must be there (and an unwritable one told by its error box), nothing may
+// have crossed the event loop, and the program must still answer.
 //
 // The session is drawn from a seed: the run prints it, and
 //   HIPOTECA_MONKEY_SEED=N ui_monkey_test     (or: ui_monkey_test --seed N)
@@ -56,6 +58,7 @@
 #include "platform/string_grid.h"
 #include "platform/text.h"
 #include "report/text_report.h"
+#include "ui/grafico.h"
 
 using namespace hipoteca;
 
@@ -63,6 +66,10 @@ namespace {
 
 std::uint64_t g_seed = 20261216;
 int g_steps = 3000;
+
+// A warning Qt logged (a value it refused, say), but for the offscreen
+// platform's notes on window management.
+QString g_warning;
 
 // An exception that reached the event loop despite the handlers' wrapper.
 int g_escaped = 0;
@@ -335,6 +342,18 @@ class Monkey {
       Press(button, false);
       return;
     }
+    if (TForm3* chart = f_.Form3) {
+      if (button == chart->Button1) {
+        SaveChartImage();
+        return;
+      }
+      if (button == chart->Button2) {
+        Log(QStringLiteral("click Cerrar of the chart window"));
+        Click(button);
+        if (chart->isVisible()) Fail(QStringLiteral("\"Cerrar\" left the chart window shown"));
+        return;
+      }
+    }
     Log(QStringLiteral("click %1").arg(button->objectName()));
     Click(button);
   }
@@ -345,6 +364,55 @@ class Monkey {
       QTest::keyClick(button, Qt::Key_Space);
     } else {
       QTest::mouseClick(button, Qt::LeftButton);
+    }
+  }
+
+  // "Guardar imagen…" of the chart window: a PNG or SVG file for a name that
+  // can be written, the file's error box for one that cannot.
+  void SaveChartImage() {
+    Log(QStringLiteral("click Guardar imagen of the chart window"));
+    saved_.reset();
+    Click(f_.Form3->Button1);
+    CheckSavedFile(QStringLiteral("chart image"), [](const QString& path, const QByteArray& bytes) {
+      return path.endsWith(QLatin1String(".svg")) ? bytes.contains("<svg") : bytes.startsWith("\x89PNG\r\n");
+    });
+  }
+
+  // The outcome of an action that asked for a file name through the save
+  // dialog: no box after a cancel, exactly the answer's error box after a
+  // name that cannot be written, and otherwise no box and the file there.
+  void CheckSavedFile(const QString& what,
+                      const std::function<bool(const QString&, const QByteArray&)>& looks_right) {
+    expected_boxes_.reset();  // checked here, with the icon
+    if (!saved_) {
+      Fail(QStringLiteral("%1: the save dialog was not asked").arg(what));
+      return;
+    }
+    const std::vector<QString> shown(boxes_.begin(), boxes_.end());
+    switch (saved_->kind) {
+      case SaveAnswer::kCancelled:
+        if (!shown.empty()) Fail(QStringLiteral("%1: a box after a cancel: \"%2\"").arg(what, shown[0]));
+        break;
+      case SaveAnswer::kFailing:
+        if (shown != std::vector<QString>{saved_->text} || icons_[0] != QMessageBox::Critical)
+          Fail(QStringLiteral("%1: boxes shown: [%2], expected the error box [%3]")
+                   .arg(what, QStringList(shown.begin(), shown.end()).join(" | "), saved_->text));
+        break;
+      case SaveAnswer::kWritten: {
+        if (!shown.empty()) {
+          Fail(QStringLiteral("%1: a box after a good name: \"%2\"").arg(what, shown[0]));
+          break;
+        }
+        QFile file(saved_->text);
+        if (!file.open(QIODevice::ReadOnly)) {
+          Fail(QStringLiteral("%1: %2 was not written").arg(what, saved_->text));
+        } else if (!looks_right(saved_->text, file.readAll())) {
+          Fail(QStringLiteral("%1: %2 is not what its name says").arg(what, saved_->text));
+        }
+        file.close();
+        file.remove();
+        break;
+      }
     }
   }
 
@@ -525,6 +593,7 @@ class Monkey {
     export_width_ = ParseInteger(Text(s_.Edit1)).value;
     export_separator_ = Text(s_.Edit2);
     exported_.reset();
+    saved_.reset();
     current_entry_ = action;
     answerer_.start();
     action->trigger();
@@ -553,35 +622,45 @@ class Monkey {
 
   std::optional<QString> AnswerSaveDialog(const SaveDialogRequest& request) {
     const bool pdf = request.filter.contains(QLatin1String("pdf"), Qt::CaseInsensitive);
-    const QString name = QStringLiteral("informe-%1.%2").arg(++files_).arg(pdf ? "pdf" : "txt");
+    const bool image = request.filter.contains(QLatin1String("png"), Qt::CaseInsensitive);
+    const QString extension = pdf ? QStringLiteral("pdf")
+                              : image ? (OneIn(3) ? QStringLiteral("svg") : QStringLiteral("png"))
+                                      : QStringLiteral("txt");
+    const QString name = QStringLiteral("informe-%1.%2").arg(++files_).arg(extension);
     const bool text_report = current_entry_ == f_.Leer1;
     // A real file of a big table, or of very wide columns, takes long to
     // write; those go where the first write fails.
     std::int64_t rows = 0;
     if (const Grid* grid = f_.ActivePanel().grid) rows = grid->RowCount();
-    const bool heavy = rows > 2000 || (text_report && (export_width_ > 200 || export_width_ < -200 ||
-                                                       export_separator_.size() > 200));
+    // The chart's image is drawn from a reduction of the table: never heavy.
+    const bool heavy = !image && (rows > 2000 || (text_report && (export_width_ > 200 || export_width_ < -200 ||
+                                                       export_separator_.size() > 200)));
     // Heavy exports end where the file is opened; the rest may write.
     static const int kHeavy[] = {0, 1, 3};
     const int answer = heavy ? kHeavy[Below(3)] : Below(7);
     switch (answer) {
       case 0:
         Log(QStringLiteral("  save dialog cancelled"));
+        saved_ = SaveAnswer{SaveAnswer::kCancelled, {}};
         return std::nullopt;
       case 1:
         Log(QStringLiteral("  save dialog: a missing folder"));
+        saved_ = SaveAnswer{SaveAnswer::kFailing, QStringLiteral("Invalid filename.")};
         return folder_ + QStringLiteral("/no/such/folder/") + name;
       case 2:
         Log(QStringLiteral("  save dialog: /dev/full"));
+        saved_ = SaveAnswer{SaveAnswer::kFailing, QStringLiteral("I/O error 112.")};
         return QStringLiteral("/dev/full");
       case 3:
         Log(QStringLiteral("  save dialog: a folder"));
+        saved_ = SaveAnswer{SaveAnswer::kFailing, QStringLiteral("File access denied.")};
         return folder_;
       default: {
         const QString path =
             folder_ + QLatin1Char('/') + (OneIn(3) ? QStringLiteral("año ñ Ω ") : QString()) + name;
         Log(QStringLiteral("  save dialog: %1").arg(path));
         if (text_report) exported_ = path;
+        saved_ = SaveAnswer{SaveAnswer::kWritten, path};
         return path;
       }
     }
@@ -653,6 +732,12 @@ class Monkey {
       }
     } else if (action == f_.Configuracin1) {
       if (!s_.isVisible()) Fail(QStringLiteral("the settings window is not shown"));
+    } else if (action == f_.GraficodelaLenguetaActiva1) {
+      // No box; Check() finds whether it shows the active panel.
+      if (f_.Form3 == nullptr || !f_.Form3->isVisible()) Fail(QStringLiteral("the chart window is not shown"));
+    } else if (action == f_.ExportarLenguetaActivaaPDF1) {
+      CheckSavedFile(QStringLiteral("PDF export"),
+                     [](const QString&, const QByteArray& bytes) { return bytes.startsWith("%PDF-"); });
     } else {
       // An entry this session knows nothing more of may tell anything, as
       // long as it is the error box of a known failure.
@@ -704,6 +789,7 @@ class Monkey {
 
   void Check() {
     if (g_escaped > 0) Fail(QStringLiteral("an exception crossed the event loop: %1").arg(g_escape_text));
+    if (!g_warning.isEmpty()) Fail(QStringLiteral("Qt warned: %1").arg(g_warning));
     if (expected_boxes_) {
       if (std::vector<QString>(boxes_.begin(), boxes_.end()) != *expected_boxes_)
         Fail(QStringLiteral("boxes shown: [%1], expected [%2]")
@@ -724,6 +810,7 @@ class Monkey {
       if (panels[i]->isHidden() != (i != tab)) Fail(QStringLiteral("panel %1 does not follow tab %2").arg(i + 1).arg(tab));
     if (f_.RadioButton1->isChecked() == f_.RadioButton2->isChecked())
       Fail(QStringLiteral("both radio buttons in the same state"));
+    CheckChartWindow();
     if (!f_.isVisible()) Fail(QStringLiteral("the main window is gone"));
     // Still answering: a queued call runs.
     bool answered = false;
@@ -732,6 +819,31 @@ class Monkey {
     if (!answered) QCoreApplication::processEvents();
     if (!answered) Fail(QStringLiteral("the event loop does not answer"));
   }
+
+  // An open chart window follows the presses and the tabs: it shows the
+  // active panel with a point for every row of its table.
+  void CheckChartWindow() {
+    const TForm3* chart = f_.Form3;
+    if (chart == nullptr || !chart->isVisible()) return;
+    const ChartData& data = chart->Chart1->Data();
+    const PanelSnapshot active = f_.ActivePanel();
+    if (data.tab_index != active.tab_index) {
+      Fail(QStringLiteral("the chart window shows tab %1, the active tab is %2").arg(data.tab_index).arg(active.tab_index));
+      return;
+    }
+    if (active.grid == nullptr) return;
+    const Grid& grid = *active.grid;
+    const std::size_t rows = static_cast<std::size_t>(grid.RowCount() - (grid.HasFixedRow() ? 1 : 0));
+    if (data.x.size() != rows)
+      Fail(QStringLiteral("the chart window has %1 rows, the grid %2").arg(data.x.size()).arg(rows));
+  }
+
+  // What the last save dialog was answered: the error box a failing name
+  // gives, or the file written.
+  struct SaveAnswer {
+    enum Kind { kCancelled, kFailing, kWritten } kind;
+    QString text;
+  };
 
   TForm1& f_;
   TForm2& s_;
@@ -753,6 +865,7 @@ class Monkey {
   std::int32_t export_width_ = 0;
   std::string export_separator_;
   std::optional<QString> exported_;
+  std::optional<SaveAnswer> saved_;
   int files_ = 0;
   int long_presses_ = 0;
   std::size_t presses_ = 0;
@@ -769,6 +882,7 @@ class Monkey {
 QtMessageHandler g_previous_handler = nullptr;
 void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (type == QtWarningMsg && message.startsWith(QLatin1String("This plugin does not support"))) return;
+  if (type == QtWarningMsg && g_warning.isEmpty()) g_warning = message;
   g_previous_handler(type, context, message);
 }
 
