@@ -87,13 +87,12 @@ TForm1::TForm1(QWidget* parent)
   Bind(Configuracin2, &QAction::triggered, &TForm1::Configuracin2Click);
   Bind(Salir1, &QAction::triggered, &TForm1::Salir1Click);
   Bind(GraficodelaLenguetaActiva1, &QAction::triggered, &TForm1::GraficodelaLenguetaActiva1Click);
+  Bind(ExportarLenguetaActivaaPDF1, &QAction::triggered, &TForm1::ExportarLenguetaActivaaPDF1Click);
   // Connected after the handlers, so the chart window sees each press once
   // it is over (also when it ended in a box) and each new tab.
   for (QPushButton* button : {Button1, Button3, Button5})
     connect(button, &QPushButton::clicked, this, &TForm1::FollowActivePanel);
   connect(TabControl1, &hipoteca::TabControl::Change, this, &TForm1::FollowActivePanel);
-
-  Bind(ExportarLenguetaActivaaPDF1, &QAction::triggered, &TForm1::ExportarLenguetaActivaaPDF1Click);
 }
 
 void TForm1::Button1Click(QObject*) {

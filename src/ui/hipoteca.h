@@ -39,7 +39,7 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   // The menu "Extras".
   // Opens the chart window (one for the program) on the active panel.
   void GraficodelaLenguetaActiva1Click(QObject* Sender);
-
+  // Writes the pages a print would give to a PDF file of the user's choice.
   void ExportarLenguetaActivaaPDF1Click(QObject* Sender);
 
   // The panel of the active tab as the reports read it: captions, entry
