@@ -13,20 +13,26 @@
 namespace hipoteca {
 namespace {
 
+bool SigpipePending() {
+  sigset_t pending;
+  sigpending(&pending);
+  return sigismember(&pending, SIGPIPE) == 1;
+}
+
 // write(2) with SIGPIPE held back: a FIFO whose reader went away gives EPIPE
 // like any other failure instead of ending the program.
 ssize_t WriteNoSigpipe(int fd, const char* data, std::size_t size) {
   sigset_t pipe_only, old_mask;
   sigemptyset(&pipe_only);
   sigaddset(&pipe_only, SIGPIPE);
-  sigset_t pending;
-  sigpending(&pending);
-  const bool was_pending = sigismember(&pending, SIGPIPE) == 1;
+  const bool was_pending = SigpipePending();
   pthread_sigmask(SIG_BLOCK, &pipe_only, &old_mask);
   const ssize_t written = ::write(fd, data, size);
   const int saved_errno = errno;
-  if (written < 0 && saved_errno == EPIPE && !was_pending) {
-    // Take the signal this write raised before unblocking.
+  // Take the signal this write raised before unblocking. A reader that
+  // leaves in the middle of a write raises it too, although the write then
+  // returns the bytes it passed on rather than EPIPE.
+  if (!was_pending && SigpipePending()) {
     const timespec no_wait{0, 0};
     while (sigtimedwait(&pipe_only, nullptr, &no_wait) < 0 && errno == EINTR) {
     }

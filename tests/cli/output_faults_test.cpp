@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -169,6 +171,42 @@ TEST_F(OutputFaults, ReaderThatLeavesEndsTheCommandQuietly) {
   const Outcome o = RunCommand(kEndless, [&] { dup2(out[1], 1); });
   close(out[1]);
   EXPECT_TRUE(o.exited && o.status == 1) << o.status;
+  EXPECT_EQ(o.err, "");
+}
+
+// The reader leaves while a write is under way: that write returns the bytes
+// it passed on, not EPIPE, yet raises SIGPIPE all the same. The reader takes
+// 8 KiB of a full pipe and waits until the command has filled that room
+// again, so the command is then in the middle of its next 64 KiB write.
+TEST_F(OutputFaults, ReaderThatLeavesDuringAWriteEndsTheCommandQuietly) {
+  constexpr int kPipeSize = 64 * 1024;
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  ASSERT_EQ(fcntl(out[0], F_SETPIPE_SZ, kPipeSize), kPipeSize);
+  bool refilled = false;
+  const Outcome o = RunCommand(
+      kEndless,
+      [&] {
+        dup2(out[1], 1);
+        close(out[0]);
+        close(out[1]);
+      },
+      [&] {
+        close(out[1]);
+        std::string taken;
+        char buf[4096];
+        for (ssize_t n; taken.size() < 8192 && (n = read(out[0], buf, std::min<std::size_t>(sizeof buf, 8192 - taken.size()))) > 0;)
+          taken.append(buf, static_cast<std::size_t>(n));
+        for (int waited_ms = 0; waited_ms < 20000 && !refilled; ++waited_ms) {
+          int queued = 0;
+          refilled = ioctl(out[0], FIONREAD, &queued) == 0 && queued == kPipeSize;
+          if (!refilled) usleep(1000);
+        }
+        close(out[0]);
+      });
+  EXPECT_TRUE(refilled);
+  EXPECT_TRUE(o.exited) << "signal " << o.status;
+  EXPECT_EQ(o.status, 1);
   EXPECT_EQ(o.err, "");
 }
 
