@@ -150,6 +150,18 @@ void FileWriter::Check() {
   if (failure_ != 0 && !raised_) Fail(failure_);
 }
 
+void FileWriter::Sync() {
+  Check();
+  if (fd_ < 0) return;
+  Flush();
+  if (failure_ != 0) Fail(failure_);
+  int synced;
+  do {
+    synced = ::fsync(fd_);
+  } while (synced < 0 && errno == EINTR);
+  if (synced < 0) Fail(FileErrorCode(errno));
+}
+
 void FileWriter::Close() {
   Check();
   if (fd_ < 0) return;

@@ -85,6 +85,10 @@ class FileWriter : public ReportSink {
   void Write(std::string_view bytes) override;
   // Raises the failure of an earlier write, if any.
   void Check() override;
+  // Writes out the buffer and has the system put every byte written so far
+  // on the disk (fsync), so that they outlive a power cut; raises any
+  // failure.
+  void Sync();
   // Writes out the buffer and closes the file; raises any failure.
   void Close();
 

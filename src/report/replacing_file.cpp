@@ -1,9 +1,16 @@
 #include "report/replacing_file.h"
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
+#include <pthread.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +18,99 @@ namespace hipoteca {
 namespace {
 
 [[noreturn]] void Raise(int posix_errno) { throw FileError(FileErrorCode(posix_errno)); }
+
+// Hidden names are this prefix and mkostemp's six letters or digits.
+constexpr std::string_view kHiddenPrefix = ".hipoteca-";
+constexpr std::size_t kHiddenLetters = 6;
+
+bool IsHiddenName(std::string_view name) {
+  if (name.size() != kHiddenPrefix.size() + kHiddenLetters || name.substr(0, kHiddenPrefix.size()) != kHiddenPrefix)
+    return false;
+  for (const char c : name.substr(kHiddenPrefix.size()))
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  return true;
+}
+
+// The hidden files not yet committed, where a signal handler can read them:
+// a fixed table, since a handler may neither allocate nor lock. Beyond its
+// size (never reached: one export runs at a time) a file goes unlisted.
+constexpr int kUnfinishedSlots = 16;
+std::atomic<const char*> g_unfinished[kUnfinishedSlots];
+
+int ListUnfinished(const char* path) {
+  for (int slot = 0; slot < kUnfinishedSlots; ++slot) {
+    const char* empty = nullptr;
+    if (g_unfinished[slot].compare_exchange_strong(empty, path)) return slot;
+  }
+  return -1;
+}
+
+void UnlistUnfinished(int slot) {
+  if (slot >= 0) g_unfinished[slot].store(nullptr);
+}
+
+const int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+sigset_t EndingSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const int signal_number : kEndingSignals) sigaddset(&set, signal_number);
+  return set;
+}
+
+extern "C" void RemoveUnfinishedAndEnd(int signal_number) {
+  RemoveUnfinishedFiles();
+  // The signal's own action then ends the program, as it would have.
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal_number, &action, nullptr);
+  raise(signal_number);
+}
+
+// Signals that would end the program remove the unfinished files first;
+// those the program ignores or handles itself are left to it.
+void CatchEndingSignals() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    for (const int signal_number : kEndingSignals) {
+      struct sigaction current {};
+      if (sigaction(signal_number, nullptr, &current) != 0 || (current.sa_flags & SA_SIGINFO) != 0 ||
+          current.sa_handler != SIG_DFL)
+        continue;
+      struct sigaction action {};
+      action.sa_handler = RemoveUnfinishedAndEnd;
+      action.sa_mask = EndingSignals();
+      sigaction(signal_number, &action, nullptr);
+    }
+  });
+}
+
+// Hidden files of this user's that an export killed outright left in the
+// folder: nothing writes to them once a day has passed without a change.
+void RemoveStaleFiles(const std::string& folder) {
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (dir == nullptr) return;
+  const std::time_t day_ago = std::time(nullptr) - 24 * 60 * 60;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (!IsHiddenName(entry->d_name)) continue;
+    struct stat info {};
+    if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode) &&
+        info.st_uid == ::geteuid() && info.st_mtime < day_ago)
+      ::unlinkat(::dirfd(dir), entry->d_name, 0);
+  }
+  ::closedir(dir);
+}
+
+// Puts a folder's entries on the disk. Best effort: the file already
+// stands complete under its name, and some file systems cannot sync a
+// folder at all.
+void SyncFolder(const std::string& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
 
 // The folder part of a path, with its final "/"; empty for a bare name.
 std::string FolderOf(const std::string& path) {
@@ -64,28 +164,41 @@ ReplacingFile::ReplacingFile(const std::string& path) : target_(path) {
     return;
   }
 
-  std::string hidden = FolderOf(target_) + ".hipoteca-XXXXXX";
-  const int fd = ::mkostemp(hidden.data(), O_CLOEXEC);
+  const std::string folder = FolderOf(target_);
+  RemoveStaleFiles(folder);
+  CatchEndingSignals();
+  // The hidden name is listed for the signal handlers as it is made (a
+  // signal in between waits), and its bytes stay where they are until the
+  // entry goes.
+  temporary_ = folder + std::string(kHiddenPrefix) + std::string(kHiddenLetters, 'X');
+  const sigset_t ending = EndingSignals();
+  sigset_t old_mask;
+  pthread_sigmask(SIG_BLOCK, &ending, &old_mask);
+  const int fd = ::mkostemp(temporary_.data(), O_CLOEXEC);
+  const int make_errno = errno;
+  if (fd >= 0) unfinished_slot_ = ListUnfinished(temporary_.c_str());
+  pthread_sigmask(SIG_SETMASK, &old_mask, nullptr);
   if (fd < 0) {
+    temporary_.clear();
     // A file the user may write in a folder where nothing new may be made
     // is written in place, as the report file would be.
     if (exists) {
       writer_.emplace(target_);
       return;
     }
-    Raise(errno);
+    Raise(make_errno);
   }
   const bool moded = ::fchmod(fd, mode) == 0;
   const int chmod_errno = errno;
   ::close(fd);
   try {
     if (!moded) Raise(chmod_errno);
-    writer_.emplace(hidden);
+    writer_.emplace(temporary_);
   } catch (...) {
-    ::unlink(hidden.c_str());  // no destructor runs for a constructor that throws
+    ::unlink(temporary_.c_str());  // no destructor runs for a constructor that throws
+    UnlistUnfinished(unfinished_slot_);
     throw;
   }
-  temporary_ = hidden;
 }
 
 ReplacingFile::~ReplacingFile() {
@@ -93,12 +206,28 @@ ReplacingFile::~ReplacingFile() {
     writer_.reset();  // closed before it goes
     ::unlink(temporary_.c_str());
   }
+  UnlistUnfinished(unfinished_slot_);
 }
 
 void ReplacingFile::Commit() {
+  if (temporary_.empty()) {
+    writer_->Close();
+    committed_ = true;
+    return;
+  }
+  // The bytes reach the disk before the name does, and the name right after.
+  writer_->Sync();
   writer_->Close();
-  if (!temporary_.empty() && ::rename(temporary_.c_str(), target_.c_str()) != 0) Raise(errno);
+  if (::rename(temporary_.c_str(), target_.c_str()) != 0) Raise(errno);
   committed_ = true;
+  UnlistUnfinished(unfinished_slot_);
+  unfinished_slot_ = -1;
+  SyncFolder(FolderOf(target_));
+}
+
+void RemoveUnfinishedFiles() noexcept {
+  for (std::atomic<const char*>& slot : g_unfinished)
+    if (const char* path = slot.load()) ::unlink(path);
 }
 
 }  // namespace hipoteca

@@ -12,10 +12,19 @@
 // Failures are FileErrors with the codes and messages of the report file
 // (file_writer.h). A name that is not a regular file (a device, a FIFO, a
 // link that leads nowhere) is written in place, as the report file is: such
-// a target cannot be swapped for another file. A link to a regular file
-// replaces the file it leads to and keeps the link. So does a writable file
-// in a folder where no new file can be made. A replaced file keeps its
+// a target cannot be swapped for another file. So is a writable file in a
+// folder where no new file can be made; there a failed write leaves the file
+// cut short, as a failed report file does. A link to a regular file replaces
+// the file it leads to and keeps the link. A replaced file keeps its
 // permission bits; a new one gets the umask's, as the report file does.
+//
+// The hidden file reaches the disk (fsync) before it takes the name, and the
+// folder after, so a power cut leaves the old file or the new one, never an
+// empty one. SIGINT, SIGTERM and SIGHUP remove hidden files not yet
+// committed before they end the program as they otherwise would (a signal
+// the program ignores stays ignored). A hidden file of this program left by
+// one killed outright (SIGKILL, a power cut) is removed by the next
+// ReplacingFile made in its folder once nothing has written to it for a day.
 #pragma once
 
 #include <optional>
@@ -50,8 +59,13 @@ class ReplacingFile : public ReportSink {
  private:
   std::string target_;     // the name the file ends up with
   std::string temporary_;  // the hidden name, empty when writing in place
+  int unfinished_slot_ = -1;  // where a signal handler finds temporary_
   std::optional<FileWriter> writer_;
   bool committed_ = false;
 };
+
+// Removes the hidden file of every ReplacingFile not yet committed, for a
+// program that must end at once. Safe in a signal handler.
+void RemoveUnfinishedFiles() noexcept;
 
 }  // namespace hipoteca

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "temp_files.h"
@@ -91,6 +94,41 @@ TEST(ReplacingFile, FailureKeepsTheOldFile) {
   }
   EXPECT_EQ(ReadFile(path), "complete old file");
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"x.pdf"});
+}
+
+// Hidden files an export killed outright left behind: this program's own
+// (its prefix and six letters or digits, a regular file of this user's)
+// that nothing has written to for a day go at the next export to the
+// folder; everything else stays.
+TEST(ReplacingFile, StaleHiddenFilesOfADayAgoGo) {
+  TempDir dir("replacing_file");
+  const auto aged = [&](const std::string& name, int hours) {
+    const std::string path = dir / name;
+    if (name.back() == '/') {
+      fs::create_directory(path);
+    } else {
+      WriteFile(path, "left over");
+    }
+    fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(hours));
+  };
+  aged(".hipoteca-Ab3dE9", 25);    // stale
+  aged(".hipoteca-Zz0zZ0", 23);    // less than a day: an export may be writing it
+  aged(".hipoteca-notes", 48);     // not a name the program makes
+  aged(".hipoteca-Ab3dE-", 48);
+  aged("hipoteca-Ab3dE9", 48);
+  aged(".hipoteca-Dir123/", 48);   // a folder
+  std::vector<std::string> kept = {".hipoteca-Ab3dE-", ".hipoteca-Dir123", ".hipoteca-Zz0zZ0",
+                                   ".hipoteca-notes", "hipoteca-Ab3dE9", "x.pdf"};
+  if (::geteuid() == 0) {  // only root can give a file away
+    aged(".hipoteca-Other1", 48);
+    ASSERT_EQ(::chown((dir / ".hipoteca-Other1").c_str(), 4321, 4321), 0);
+    kept.push_back(".hipoteca-Other1");
+    std::sort(kept.begin(), kept.end());
+  }
+  ReplacingFile file(dir / "x.pdf");
+  file.Write("new");
+  file.Commit();
+  EXPECT_EQ(dir.Names(), kept);
 }
 
 // What cannot be swapped for a new file is written in place, as the report
