@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 
 #include "platform/text.h"
 #include "report/file_writer.h"
@@ -285,17 +286,23 @@ QByteArray PanelChartView::Image(ImageFormat format) {
     QPainter painter(&svg);
     painter.setRenderHint(QPainter::Antialiasing);
     scene()->render(&painter, QRectF(QPointF(0, 0), size), chart()->geometry());
+    if (!painter.end()) throw std::bad_alloc();
   } else {
+    // Without memory for its pixels Qt gives a null image and draws
+    // nothing; the PNG writer fails the same way for its own buffers. Both
+    // are told, never saved as an empty file.
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) throw std::bad_alloc();
     image.fill(Qt::white);
     {
       QPainter painter(&image);
       painter.setRenderHint(QPainter::Antialiasing);
       scene()->render(&painter, QRectF(QPointF(0, 0), size), chart()->geometry());
     }
-    image.save(&buffer, "PNG");
+    if (!image.save(&buffer, "PNG")) throw std::bad_alloc();
   }
   marker_->setVisible(marked);
+  if (bytes.isEmpty()) throw std::bad_alloc();
   return bytes;
 }
 
@@ -305,8 +312,14 @@ PanelChartView::ImageFormat ImageFormatOf(const QString& file_name) {
 }
 
 void SaveChartImage(PanelChartView& view, const QString& file_name) {
-  const QByteArray bytes = view.Image(ImageFormatOf(file_name));
-  FileWriter file(QFile::encodeName(file_name).toStdString());
+  WriteChartImage(view, QFile::encodeName(file_name).toStdString(), ImageFormatOf(file_name));
+}
+
+void WriteChartImage(PanelChartView& view, const std::string& path, PanelChartView::ImageFormat format) {
+  // The whole image is made before the file is opened: a failure to make
+  // it leaves an older file as it was.
+  const QByteArray bytes = view.Image(format);
+  FileWriter file(path);
   file.Write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
   file.Close();
 }

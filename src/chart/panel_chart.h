@@ -10,6 +10,7 @@
 
 #include <QChartView>
 #include <QString>
+#include <string>
 
 #include "report/chart_data.h"
 #include "report/panel.h"
@@ -34,7 +35,8 @@ class PanelChartView : public QChartView {
   // when there is none. The same text RowHovered sends.
   QString RowCaptionAt(QPoint position);
 
-  // The chart as PNG or SVG bytes, at the view's size.
+  // The chart as PNG or SVG bytes, at the view's size; std::bad_alloc when
+  // there is no memory to draw it.
   enum class ImageFormat { kPng, kSvg };
   QByteArray Image(ImageFormat format);
 
@@ -68,5 +70,9 @@ PanelChartView::ImageFormat ImageFormatOf(const QString& file_name);
 // Writes the chart to a file through the report's file writer: a file that
 // cannot be written raises the same FileError as the text report.
 void SaveChartImage(PanelChartView& view, const QString& file_name);
+
+// The same for a name given as the file system's bytes, which need not be
+// UTF-8: the file written has exactly that name.
+void WriteChartImage(PanelChartView& view, const std::string& path, PanelChartView::ImageFormat format);
 
 }  // namespace hipoteca

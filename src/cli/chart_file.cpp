@@ -9,8 +9,19 @@
 
 namespace hipoteca {
 
+namespace {
+
+// The memory a chart takes beyond the table, from runs under a limit with
+// room to spare: Qt with its fonts, the painting thread and the image, and
+// the chart's figures (for a schedule 36 bytes a row).
+std::size_t ChartMemory(const PanelSnapshot& panel) {
+  return (std::size_t{32} << 20) + static_cast<std::size_t>(panel.grid->RowCount()) * 64;
+}
+
+}  // namespace
+
 std::optional<std::string> WriteChartFile(const PanelSnapshot& panel, const std::string& path) {
-  return WithQt<QApplication>([&] {
+  return WithQt<QApplication>(ChartMemory(panel), [&] {
     // The window itself, laid out at its designed size but never put on a
     // screen, so the image is the one the window would save.
     TForm3 form;
@@ -19,7 +30,10 @@ std::optional<std::string> WriteChartFile(const PanelSnapshot& panel, const std:
     QCoreApplication::processEvents();
     form.ShowPanel(panel);
     QCoreApplication::processEvents();
-    SaveChartImage(*form.Chart1, QFile::decodeName(QByteArray::fromStdString(path)));
+    // The name's bytes as given: a name that is not UTF-8 would not come
+    // back whole from a QString. Its ending alone, plain ASCII, tells the
+    // format.
+    WriteChartImage(*form.Chart1, path, ImageFormatOf(QFile::decodeName(QByteArray::fromStdString(path))));
   });
 }
 

@@ -10,8 +10,8 @@
 
 namespace hipoteca {
 
-// Starts Qt for the time of the drawing (on the offscreen platform unless
-// QT_QPA_PLATFORM names another) and writes the chart, SVG for a name
+// Starts Qt for the time of the drawing (on the offscreen platform,
+// whatever QT_QPA_PLATFORM names) and writes the chart, SVG for a name
 // ending in ".svg", PNG otherwise. On failure, the text the error box would
 // show, in code page 1252.
 std::optional<std::string> WriteChartFile(const PanelSnapshot& panel, const std::string& path);

@@ -4,12 +4,15 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <new>
+#include <unistd.h>
 
 #include "calc/cp1252.h"
 #include "calc/messages.h"
 #include "calc/numtext.h"
 #include "calc/tables.h"
 #include "report/file_writer.h"
+#include "report/replacing_file.h"
 #include "report/text_report.h"
 
 namespace hipoteca {
@@ -65,8 +68,11 @@ void PressOnce(const CliOptions& options, PanelRun& run) {
         run.message = BuildCompoundTable(a, b, c, run.grid);
         break;
     }
+  } catch (const std::bad_alloc&) {
+    // Not a state of the panel but of the machine: the command ends here.
+    throw;
   } catch (const std::exception& error) {
-    run.message = ErrorBoxText(error.what());
+    run.message = ErrorBoxText(FailureMessage(error));
   }
 }
 
@@ -109,9 +115,7 @@ int WriteToOutput(std::FILE* out, std::FILE* err, const std::function<void(Repor
   return 0;
 }
 
-}  // namespace
-
-int RunInforme(const std::vector<std::string>& args, std::FILE* out, std::FILE* err,
+int RunCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err,
                const PanelPrinter& print, const PanelPdfWriter& pdf,
                const PanelChartWriter& chart) {
   const ParsedCommandLine parsed = ParseCommandLine(args);
@@ -171,5 +175,45 @@ int RunInforme(const std::vector<std::string>& args, std::FILE* out, std::FILE* 
   const int written = WriteToOutput(out, err, [&](ReportSink& sink) { WriteReport(options, run, sink); });
   return written != 0 || run.message ? 1 : 0;
 }
+
+}  // namespace
+
+int RunInforme(const std::vector<std::string>& args, std::FILE* out, std::FILE* err,
+               const PanelPrinter& print, const PanelPdfWriter& pdf,
+               const PanelChartWriter& chart) {
+  try {
+    return RunCommand(args, out, err, print, pdf, chart);
+  } catch (const std::bad_alloc&) {
+    // The platform's message, written without asking for more memory.
+    std::fwrite(kOutOfMemory.data(), 1, kOutOfMemory.size(), err);
+    std::fputs(".\n", err);
+    return 1;
+  }
+}
+
+namespace {
+
+[[noreturn]] void EndAfterEscapedException() {
+  RemoveUnfinishedFiles();
+  bool out_of_memory = false;
+  if (const std::exception_ptr escaped = std::current_exception()) {
+    try {
+      std::rethrow_exception(escaped);
+    } catch (const std::bad_alloc&) {
+      out_of_memory = true;
+    } catch (...) {
+    }
+  }
+  if (!out_of_memory) std::abort();
+  // Nothing here may ask for memory, nor run the destructors of a Qt left
+  // halfway.
+  [[maybe_unused]] ssize_t written = ::write(STDERR_FILENO, kOutOfMemory.data(), kOutOfMemory.size());
+  written = ::write(STDERR_FILENO, ".\n", 2);
+  ::_exit(1);
+}
+
+}  // namespace
+
+void EndCleanlyWhenMemoryRunsOut() { std::set_terminate(EndAfterEscapedException); }
 
 }  // namespace hipoteca

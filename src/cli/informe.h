@@ -25,7 +25,8 @@ struct PanelRun {
 };
 
 // Types the texts (UTF-8 arguments, converted as typed text is), sets the
-// options and presses "Realizar Cálculos" once.
+// options and presses "Realizar Cálculos" once. Memory that runs out is no
+// message of the panel: std::bad_alloc goes on to the caller.
 void PressOnce(const CliOptions& options, PanelRun& run);
 
 // Prints a panel on the default printer as "Imprimir Lengüeta Activa." does;
@@ -46,9 +47,18 @@ using PanelChartWriter = std::function<std::optional<std::string>(const PanelSna
 // status: 0 without a message, 1 with one, 2 for a usage error. With
 // --imprimir the panel goes to `print` instead of a report, with --pdf to
 // `pdf`, with --grafico to `chart`; a program built without Qt passes none
-// of them and refuses the options.
+// of them and refuses the options. Memory that runs out ends the command
+// where it happens with "Out of memory." and status 1: a press that runs out
+// leaves no report, PDF or chart.
 int RunInforme(const std::vector<std::string>& args, std::FILE* out, std::FILE* err,
                const PanelPrinter& print = {}, const PanelPdfWriter& pdf = {},
                const PanelChartWriter& chart = {});
+
+// Memory that runs out where no exception can be carried further (inside
+// Qt's destructors while a job unwinds) would end the program with abort():
+// instead the hidden file of an unfinished PDF is removed, "Out of memory."
+// goes to standard error and the status is 1. Any other exception that
+// escapes still aborts, after the same removal.
+void EndCleanlyWhenMemoryRunsOut();
 
 }  // namespace hipoteca

@@ -14,6 +14,7 @@
 
 int main(int argc, char** argv) {
   hipoteca::IgnoreFileSizeSignal();
+  hipoteca::EndCleanlyWhenMemoryRunsOut();
   std::vector<std::string> args(argv + 1, argv + argc);
   hipoteca::PanelPrinter print;
   hipoteca::PanelPdfWriter pdf;

@@ -9,8 +9,8 @@
 
 namespace hipoteca {
 
-// Starts Qt for the time of the job (on the offscreen platform unless
-// QT_QPA_PLATFORM names another) and prints one job. On failure, the text the
+// Starts Qt for the time of the job (on the offscreen platform,
+// whatever QT_QPA_PLATFORM names) and prints one job. On failure, the text the
 // error box would show, in code page 1252.
 std::optional<std::string> PrintOnDefaultPrinter(const PanelSnapshot& panel);
 

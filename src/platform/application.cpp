@@ -9,6 +9,7 @@
 #include <QTranslator>
 #include <stdexcept>
 
+#include "calc/messages.h"
 #include "platform/dialogs.h"
 #include "platform/look.h"
 
@@ -31,7 +32,7 @@ void ReportCurrentException() noexcept {
     try {
       throw;
     } catch (const std::exception& error) {
-      ShowErrorBox(error.what());
+      ShowErrorBox(FailureMessage(error));
     } catch (...) {
       ShowErrorBox("Exception of unknown type");
     }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -44,9 +45,12 @@ class Grafico : public testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  // No display, no platform chosen: the command must find its own way.
-  Result Run(const std::vector<std::string>& args) {
-    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + Quoted(HIPOTECA_INFORME);
+  // No display, no platform chosen (or `platform`, which cannot start): the
+  // command must find its own way.
+  Result Run(const std::vector<std::string>& args, const std::string& platform = "") {
+    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " +
+                          (platform.empty() ? "-u QT_QPA_PLATFORM " : "QT_QPA_PLATFORM=" + Quoted(platform) + " ") +
+                          Quoted(HIPOTECA_INFORME);
     for (const std::string& arg : args) command += " " + Quoted(arg);
     command += " >" + Quoted(dir_ / "out") + " 2>" + Quoted(dir_ / "err");
     const int raw = std::system(command.c_str());
@@ -79,6 +83,37 @@ TEST_F(Grafico, WritesPngOrSvgByTheNamesEnding) {
     EXPECT_GT(bytes.size(), 5000u);
   }
   EXPECT_NE(Slurp(dir_ / "compuesto.svg").find("<title>Intereses Compuestos</title>"), std::string::npos);
+}
+
+// A name that is not UTF-8 is the file system's business: the file gets
+// exactly those bytes, as with -o and --pdf.
+TEST_F(Grafico, NameThatIsNotUtf8KeepsItsBytes) {
+  for (const std::string name : {"g\xE9-C.svg", "g\xE9-C.png", "\xFF\xFE.PNG"}) {
+    SCOPED_TRACE(name);
+    const Result r = Run({"compuesto", "1000", "7", "3", "--grafico", (dir_ / name).string()});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_GT(Slurp(dir_ / name).size(), 5000u);
+    fs::remove(dir_ / name);
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), {}), 2);  // "out" and "err" only
+}
+
+// The PDF and the chart need no display: a desktop platform that cannot
+// start here (X without a display, Wayland without a compositor, a name of
+// none at all) leaves them on the offscreen platform.
+TEST_F(Grafico, PlatformThatCannotStartIsNoBar) {
+  for (const std::string platform : {"xcb", "wayland", "eglfs", "ninguna"}) {
+    for (const std::string file : {"p.pdf", "p.png"}) {
+      SCOPED_TRACE(platform + " " + file);
+      const Result r =
+          Run({"pago", "100000", "5", "25", file == "p.pdf" ? "--pdf" : "--grafico", (dir_ / file).string()}, platform);
+      EXPECT_EQ(r.status, 0);
+      EXPECT_EQ(r.err, "");
+      EXPECT_GT(Slurp(dir_ / file).size(), 5000u);
+      fs::remove(dir_ / file);
+    }
+  }
 }
 
 // The press's message is told and the chart of the grid as it stands is

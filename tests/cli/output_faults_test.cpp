@@ -21,61 +21,14 @@
 #include <string>
 #include <vector>
 
+#include "command_process.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  bool exited = false;  // false: ended by a signal
-  int status = -1;      // exit status, or the signal's number
-  std::string err;
-};
-
-std::string ReadAll(int fd) {
-  std::string text;
-  char buf[4096];
-  for (ssize_t n; (n = read(fd, buf, sizeof buf)) != 0;) {
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      break;
-    }
-    text.append(buf, static_cast<std::size_t>(n));
-  }
-  return text;
-}
-
-// Runs the command with `prepare` applied in the child just before exec
-// (standard output set up there, limits set); standard error is captured.
-// `while_running` runs in the parent before the wait.
-Outcome RunCommand(const std::vector<std::string>& args, const std::function<void()>& prepare,
-            const std::function<void()>& while_running = {}) {
-  int err_pipe[2];
-  if (pipe(err_pipe) != 0) return {};
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(err_pipe[1], 2);
-    close(err_pipe[0]);
-    close(err_pipe[1]);
-    signal(SIGPIPE, SIG_DFL);  // as a shell starts it
-    signal(SIGXFSZ, SIG_DFL);
-    prepare();
-    std::vector<char*> argv{const_cast<char*>(HIPOTECA_INFORME)};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  close(err_pipe[1]);
-  if (while_running) while_running();
-  Outcome outcome;
-  outcome.err = ReadAll(err_pipe[0]);
-  close(err_pipe[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  outcome.exited = WIFEXITED(status);
-  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status);
-  return outcome;
-}
+using hipoteca::testing::Outcome;
+using hipoteca::testing::RunCommand;
 
 void LimitFileSize(rlim_t bytes) {
   rlimit limit{};
@@ -152,7 +105,7 @@ TEST_F(OutputFaults, ReaderThatLeavesEndsTheCommandQuietly) {
           close(out[1]);
           if (sigpipe_ignored) signal(SIGPIPE, SIG_IGN);
         },
-        [&] {
+        [&](pid_t) {
           close(out[1]);
           char buf[10];
           for (ssize_t n; taken.size() < 10 && (n = read(out[0], buf, 10 - taken.size())) > 0;)
@@ -191,7 +144,7 @@ TEST_F(OutputFaults, ReaderThatLeavesDuringAWriteEndsTheCommandQuietly) {
         close(out[0]);
         close(out[1]);
       },
-      [&] {
+      [&](pid_t) {
         close(out[1]);
         std::string taken;
         char buf[4096];

@@ -1,0 +1,170 @@
+// hipoteca-informe under a memory limit (ulimit -v) and ended by a signal in
+// the middle of a PDF: a message and status 1, or the signal's own end, but
+// never a crash, a hang, a false success, a damaged older file or a hidden
+// file left behind.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../report/temp_files.h"
+#include "command_process.h"
+
+namespace {
+
+using hipoteca::testing::Outcome;
+using hipoteca::testing::ReadFile;
+using hipoteca::testing::RunCommand;
+using hipoteca::testing::TempDir;
+
+void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+// The VmPeak of a process, in bytes; 0 when it cannot be read.
+std::size_t PeakAddressSpace(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmPeak:", 0) == 0) return std::stoul(line.substr(7)) * 1024;
+  return 0;
+}
+
+// The address space a started command takes before any job of its own: its
+// libraries, a small press and the report's buffer. Read while the command
+// waits for room in a full pipe.
+std::size_t StartedCommandAddressSpace() {
+  static const std::size_t measured = [] {
+    int out[2];
+    if (pipe(out) != 0) return std::size_t{0};
+    const int capacity = fcntl(out[0], F_GETPIPE_SZ);
+    std::size_t peak = 0;
+    RunCommand(
+        {"amortizacion", "100000", "5", "1000", "--meses", "--ancho", "2000000000"},
+        [&] {
+          dup2(out[1], 1);
+          close(out[0]);
+          close(out[1]);
+        },
+        [&](pid_t pid) {
+          close(out[1]);
+          for (int waited_ms = 0; waited_ms < 20000; ++waited_ms) {
+            int queued = 0;
+            if (ioctl(out[0], FIONREAD, &queued) == 0 && queued == capacity) break;
+            usleep(1000);
+          }
+          peak = PeakAddressSpace(pid);
+          close(out[0]);  // the reader leaves: the command ends
+        });
+    return peak;
+  }();
+  return measured;
+}
+
+void LimitAddressSpace(std::size_t bytes) {
+  rlimit limit{};
+  getrlimit(RLIMIT_AS, &limit);
+  limit.rlim_cur = bytes;
+  setrlimit(RLIMIT_AS, &limit);
+}
+
+constexpr std::size_t kMiB = 1024 * 1024;
+
+// A little more address space than the command takes at its start: not
+// enough for a million-row table, for Qt to start, nor for what a PDF or a
+// chart needs. "Out of memory." before any file is touched.
+TEST(MemoryLimit, OutOfMemoryKeepsTheOlderFile) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves far more address space than any limit allows";
+#endif
+  const std::size_t started = StartedCommandAddressSpace();
+  ASSERT_GT(started, 0u);
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    std::size_t room;
+  } cases[] = {
+      {"informe.txt", {"amortizacion", "100000", "0.001", "1000000", "--meses", "-o"}, 48 * kMiB},
+      {"pagos.pdf", {"pago", "100000", "5", "25", "--pdf"}, 16 * kMiB},
+      {"pagos.png", {"pago", "100000", "5", "25", "--grafico"}, 16 * kMiB},
+      {"pagos.svg", {"pago", "100000", "5", "25", "--grafico"}, 16 * kMiB},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir("memoria");
+    const std::string path = dir / c.name;
+    WriteFile(path, "older");
+    std::vector<std::string> args = c.args;
+    args.push_back(path);
+    const Outcome o = RunCommand(args, [&] { LimitAddressSpace(started + c.room); });
+    EXPECT_FALSE(o.timed_out);
+    EXPECT_TRUE(o.exited) << "signal " << o.status;
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, "Out of memory.\n");
+    EXPECT_EQ(ReadFile(path), "older");
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{c.name});
+  }
+}
+
+// With the room they need, the same jobs succeed under a limit.
+TEST(MemoryLimit, EnoughRoomStillWritesTheFile) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves far more address space than any limit allows";
+#endif
+  const std::size_t started = StartedCommandAddressSpace();
+  ASSERT_GT(started, 0u);
+  const struct {
+    const char* name;
+    const char* option;
+    std::string starts;
+  } cases[] = {
+      {"pagos.pdf", "--pdf", "%PDF-"},
+      {"pagos.png", "--grafico", "\x89PNG"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir("memoria");
+    const std::string path = dir / c.name;
+    const Outcome o =
+        RunCommand({"pago", "100000", "5", "25", c.option, path}, [&] { LimitAddressSpace(started + 256 * kMiB); });
+    EXPECT_TRUE(o.exited && o.status == 0) << o.status << " " << o.err;
+    EXPECT_EQ(ReadFile(path).substr(0, c.starts.size()), c.starts);
+  }
+}
+
+// SIGINT, SIGTERM and SIGHUP while a long PDF is written: the hidden file
+// goes, the older file stays, and the signal ends the command as it would
+// any other.
+TEST(Signals, EndingALongPdfRemovesItsHiddenFile) {
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal_number);
+    TempDir dir("senal");
+    const std::string path = dir / "cuadro.pdf";
+    WriteFile(path, "older");
+    bool hidden_seen = false;
+    const Outcome o = RunCommand(
+        {"amortizacion", "100000", "0.001", "200000", "--meses", "--pdf", path}, [] {},
+        [&](pid_t pid) {
+          const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+          while (!hidden_seen && std::chrono::steady_clock::now() < give_up) {
+            hidden_seen = dir.Names().size() > 1;
+            if (!hidden_seen) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+          }
+          kill(pid, signal_number);
+        });
+    EXPECT_TRUE(hidden_seen);
+    EXPECT_FALSE(o.exited);
+    EXPECT_EQ(o.status, signal_number);
+    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(ReadFile(path), "older");
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"cuadro.pdf"});
+  }
+}
+
+}  // namespace
