@@ -6,6 +6,7 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +24,25 @@ struct Outcome {
   bool timed_out = false;  // killed for taking longer than allowed
   std::string err;
 };
+
+// In the child: the write end of `pipe_fds` as standard output, both ends
+// closed.
+inline void OutputInto(const int (&pipe_fds)[2]) {
+  dup2(pipe_fds[1], 1);
+  close(pipe_fds[0]);
+  close(pipe_fds[1]);
+}
+
+// Waits (up to 20 s) until the pipe whose read end is given holds
+// `capacity` bytes: its writer is then blocked in the middle of a write.
+inline bool WaitUntilFull(int read_fd, int capacity) {
+  for (int waited_ms = 0; waited_ms < 20000; ++waited_ms) {
+    int queued = 0;
+    if (ioctl(read_fd, FIONREAD, &queued) == 0 && queued == capacity) return true;
+    usleep(1000);
+  }
+  return false;
+}
 
 // `prepare` runs in the child just before exec, `while_running` in the
 // parent before the wait, with the child's process id.

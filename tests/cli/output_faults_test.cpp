@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,7 +27,9 @@ namespace {
 namespace fs = std::filesystem;
 
 using hipoteca::testing::Outcome;
+using hipoteca::testing::OutputInto;
 using hipoteca::testing::RunCommand;
+using hipoteca::testing::WaitUntilFull;
 
 void LimitFileSize(rlim_t bytes) {
   rlimit limit{};
@@ -100,9 +101,7 @@ TEST_F(OutputFaults, ReaderThatLeavesEndsTheCommandQuietly) {
     const Outcome o = RunCommand(
         kEndless,
         [&] {
-          dup2(out[1], 1);
-          close(out[0]);
-          close(out[1]);
+          OutputInto(out);
           if (sigpipe_ignored) signal(SIGPIPE, SIG_IGN);
         },
         [&](pid_t) {
@@ -138,23 +137,14 @@ TEST_F(OutputFaults, ReaderThatLeavesDuringAWriteEndsTheCommandQuietly) {
   ASSERT_EQ(fcntl(out[0], F_SETPIPE_SZ, kPipeSize), kPipeSize);
   bool refilled = false;
   const Outcome o = RunCommand(
-      kEndless,
-      [&] {
-        dup2(out[1], 1);
-        close(out[0]);
-        close(out[1]);
-      },
+      kEndless, [&] { OutputInto(out); },
       [&](pid_t) {
         close(out[1]);
         std::string taken;
         char buf[4096];
         for (ssize_t n; taken.size() < 8192 && (n = read(out[0], buf, std::min<std::size_t>(sizeof buf, 8192 - taken.size()))) > 0;)
           taken.append(buf, static_cast<std::size_t>(n));
-        for (int waited_ms = 0; waited_ms < 20000 && !refilled; ++waited_ms) {
-          int queued = 0;
-          refilled = ioctl(out[0], FIONREAD, &queued) == 0 && queued == kPipeSize;
-          if (!refilled) usleep(1000);
-        }
+        refilled = WaitUntilFull(out[0], kPipeSize);
         close(out[0]);
       });
   EXPECT_TRUE(refilled);

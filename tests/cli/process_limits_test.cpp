@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -22,9 +21,11 @@
 namespace {
 
 using hipoteca::testing::Outcome;
+using hipoteca::testing::OutputInto;
 using hipoteca::testing::ReadFile;
 using hipoteca::testing::RunCommand;
 using hipoteca::testing::TempDir;
+using hipoteca::testing::WaitUntilFull;
 
 void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
@@ -46,20 +47,10 @@ std::size_t StartedCommandAddressSpace() {
     const int capacity = fcntl(out[0], F_GETPIPE_SZ);
     std::size_t peak = 0;
     RunCommand(
-        {"amortizacion", "100000", "5", "1000", "--meses", "--ancho", "2000000000"},
-        [&] {
-          dup2(out[1], 1);
-          close(out[0]);
-          close(out[1]);
-        },
+        {"amortizacion", "100000", "5", "1000", "--meses", "--ancho", "2000000000"}, [&] { OutputInto(out); },
         [&](pid_t pid) {
           close(out[1]);
-          for (int waited_ms = 0; waited_ms < 20000; ++waited_ms) {
-            int queued = 0;
-            if (ioctl(out[0], FIONREAD, &queued) == 0 && queued == capacity) break;
-            usleep(1000);
-          }
-          peak = PeakAddressSpace(pid);
+          if (WaitUntilFull(out[0], capacity)) peak = PeakAddressSpace(pid);
           close(out[0]);  // the reader leaves: the command ends
         });
     return peak;
@@ -76,15 +67,24 @@ void LimitAddressSpace(std::size_t bytes) {
 
 constexpr std::size_t kMiB = 1024 * 1024;
 
+// Limits in address space above what a started command takes.
+class MemoryLimit : public ::testing::Test {
+ protected:
+  void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves far more address space than any limit allows";
+#endif
+    started_ = StartedCommandAddressSpace();
+    ASSERT_GT(started_, 0u);
+  }
+
+  std::size_t started_ = 0;
+};
+
 // A little more address space than the command takes at its start: not
 // enough for a million-row table, for Qt to start, nor for what a PDF or a
 // chart needs. "Out of memory." before any file is touched.
-TEST(MemoryLimit, OutOfMemoryKeepsTheOlderFile) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the address sanitizer reserves far more address space than any limit allows";
-#endif
-  const std::size_t started = StartedCommandAddressSpace();
-  ASSERT_GT(started, 0u);
+TEST_F(MemoryLimit, OutOfMemoryKeepsTheOlderFile) {
   const struct {
     const char* name;
     std::vector<std::string> args;
@@ -102,7 +102,7 @@ TEST(MemoryLimit, OutOfMemoryKeepsTheOlderFile) {
     WriteFile(path, "older");
     std::vector<std::string> args = c.args;
     args.push_back(path);
-    const Outcome o = RunCommand(args, [&] { LimitAddressSpace(started + c.room); });
+    const Outcome o = RunCommand(args, [&] { LimitAddressSpace(started_ + c.room); });
     EXPECT_FALSE(o.timed_out);
     EXPECT_TRUE(o.exited) << "signal " << o.status;
     EXPECT_EQ(o.status, 1);
@@ -113,12 +113,7 @@ TEST(MemoryLimit, OutOfMemoryKeepsTheOlderFile) {
 }
 
 // With the room they need, the same jobs succeed under a limit.
-TEST(MemoryLimit, EnoughRoomStillWritesTheFile) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the address sanitizer reserves far more address space than any limit allows";
-#endif
-  const std::size_t started = StartedCommandAddressSpace();
-  ASSERT_GT(started, 0u);
+TEST_F(MemoryLimit, EnoughRoomStillWritesTheFile) {
   const struct {
     const char* name;
     const char* option;
@@ -132,7 +127,7 @@ TEST(MemoryLimit, EnoughRoomStillWritesTheFile) {
     TempDir dir("memoria");
     const std::string path = dir / c.name;
     const Outcome o =
-        RunCommand({"pago", "100000", "5", "25", c.option, path}, [&] { LimitAddressSpace(started + 256 * kMiB); });
+        RunCommand({"pago", "100000", "5", "25", c.option, path}, [&] { LimitAddressSpace(started_ + 256 * kMiB); });
     EXPECT_TRUE(o.exited && o.status == 0) << o.status << " " << o.err;
     EXPECT_EQ(ReadFile(path).substr(0, c.starts.size()), c.starts);
   }
