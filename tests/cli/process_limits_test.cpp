@@ -107,7 +107,8 @@ TEST_F(MemoryLimit, OutOfMemoryKeepsTheOlderFile) {
     EXPECT_TRUE(o.exited) << "signal " << o.status;
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.err, "Out of memory.\n");
-    EXPECT_EQ(ReadFile(path), "older");
+    const std::string kept = ReadFile(path);
+    EXPECT_TRUE(kept == "older") << "the older file now holds " << kept.size() << " bytes";
     EXPECT_EQ(dir.Names(), std::vector<std::string>{c.name});
   }
 }
