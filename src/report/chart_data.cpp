@@ -214,7 +214,10 @@ std::vector<ChartPoint> ReducePoints(const std::vector<double>& x, const std::ve
   }
 
   out.reserve(4 * static_cast<std::size_t>(columns));
-  const double scale = columns / (x_max - x_min);
+  // A span beyond the double range is measured in halves, which never
+  // overflow.
+  const bool halves = !std::isfinite(x_max - x_min);
+  const double scale = halves ? columns / (x_max / 2 - x_min / 2) : columns / (x_max - x_min);
   long column = -1;
   std::size_t low = n, high = n;           // rows of the column's extremes
   bool gap_first = false, gap_last = false;  // gaps before its first, after its last number
@@ -233,8 +236,11 @@ std::vector<ChartPoint> ReducePoints(const std::vector<double>& x, const std::ve
   };
   for (std::size_t i = 0; i < n; ++i) {
     if (!std::isnan(x[i])) {
-      const double position = std::floor((x[i] - x_min) * scale);
-      const long c = static_cast<long>(std::clamp(position, 0.0, static_cast<double>(columns - 1)));
+      const double position = std::floor((halves ? x[i] / 2 - x_min / 2 : x[i] - x_min) * scale);
+      // A span too narrow to divide by (0 times an infinite scale) puts its
+      // rows in the first column.
+      const long c =
+          std::isnan(position) ? 0 : static_cast<long>(std::clamp(position, 0.0, static_cast<double>(columns - 1)));
       if (c != column) {
         flush();
         column = c;

@@ -213,6 +213,28 @@ TEST(ReducePoints, GapsBreakTheLineOnlyWhereAWholeColumnHasNoNumber) {
   EXPECT_EQ(runs[1].back().x, 8999);
 }
 
+// Spans beyond the double range, and narrower than one subnormal step per
+// column, still place every row in a column.
+TEST(ReducePoints, SpansAtTheEndsOfTheDoubleRange) {
+  const struct {
+    double low, high;
+  } cases[] = {{-1.5e308, 1.5e308}, {0, 4.9406564584124654e-324}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.high);
+    const std::vector<double> x = {c.low, c.low, c.high, c.high, c.high};
+    const std::vector<double> y = {1, 5, 3, -2, 4};
+    const auto points = ReducePoints(x, y, c.low, c.high, 2);
+    ASSERT_FALSE(points.empty());
+    double lowest = INFINITY, highest = -INFINITY;
+    for (const ChartPoint& p : points) {
+      lowest = std::min(lowest, p.y);
+      highest = std::max(highest, p.y);
+    }
+    EXPECT_EQ(lowest, -2);
+    EXPECT_EQ(highest, 5);
+  }
+}
+
 TEST(NearestRow, ByHalvesWhenAscendingAndByScanOtherwise) {
   ChartData chart;
   chart.x = {1, 2, 3, 10};
