@@ -6,6 +6,8 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <new>
+#include <stdexcept>
 
 #include "answers.h"
 #include "calc/extended.h"
@@ -132,6 +134,7 @@ class PlatformTest : public QObject {
     QTest::newRow("ends in a full stop already") << 1 << "Ya termina.";
     QTest::newRow("ends in a blank") << 2 << "Algo ";
     QTest::newRow("code page text") << 3 << "Años.";
+    QTest::newRow("memory that ran out") << 4 << "Out of memory.";
   }
   void handlerErrorsEndInTheErrorBox() {
     QFETCH(int, kind);
@@ -146,8 +149,10 @@ class PlatformTest : public QObject {
           throw std::runtime_error("Ya termina.");
         case 2:
           throw std::runtime_error("Algo ");
-        default:
+        case 3:
           throw std::runtime_error("A\xF1os");
+        default:
+          throw std::bad_alloc();
       }
       finished = true;
     });
