@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QGraphicsLineItem>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QLocale>
@@ -99,6 +100,7 @@ PanelChartView::PanelChartView(QWidget* parent)
       y2_axis_(new QValueAxis(this)) {
   setRenderHint(QPainter::Antialiasing);
   setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
   setMinimumSize(320, 240);
   QChart* c = chart();
   // The calculator writes every number with "."; the axes do the same.
@@ -125,7 +127,7 @@ PanelChartView::PanelChartView(QWidget* parent)
 void PanelChartView::SetPanel(const PanelSnapshot& panel) {
   data_ = PanelChart(panel);
   grid_ = panel.grid;
-  marker_->hide();
+  MarkRow(-1);
   {
     const QScopedValueRollback<bool> setting_up(setting_up_axes_, true);
     SetUpAxes();
@@ -232,24 +234,77 @@ void PanelChartView::DrawSeries() {
 QString PanelChartView::RowCaptionAt(QPoint position) {
   QChart* c = chart();
   const QPointF at = c->mapFromScene(mapToScene(position));
-  if (grid_ == nullptr || data_.Empty() || !c->plotArea().contains(at) || c->series().isEmpty()) {
-    marker_->hide();
-    return {};
-  }
+  if (grid_ == nullptr || data_.Empty() || !c->plotArea().contains(at) || c->series().isEmpty())
+    return MarkRow(-1);
   const QPointF value = c->mapToValue(at, c->series().front());
-  const int index = NearestRow(data_, value.x());
+  return MarkRow(NearestRow(data_, value.x()));
+}
+
+QString PanelChartView::MarkRow(int index) {
+  QChart* c = chart();
+  if (grid_ == nullptr || c->series().isEmpty() || index < 0 || static_cast<std::size_t>(index) >= data_.x.size())
+    index = -1;
+  marked_row_ = index;
   if (index < 0) {
     marker_->hide();
     return {};
   }
   const double x = data_.x[static_cast<std::size_t>(index)];
-  if (!std::isnan(x)) {
+  if (std::isnan(x)) {
+    marker_->hide();
+  } else {
     const QPointF top = c->mapToPosition(QPointF(x, y_axis_->max()), c->series().front());
     const QPointF bottom = c->mapToPosition(QPointF(x, y_axis_->min()), c->series().front());
     marker_->setLine(QLineF(top, bottom));
     marker_->show();
   }
   return FromCp1252(RowCaption(*grid_, data_.grid_rows[static_cast<std::size_t>(index)]));
+}
+
+int PanelChartView::RowBeside(int from, int direction) const {
+  const int rows = static_cast<int>(data_.x.size());
+  if (rows == 0) return -1;
+  if (from < 0 || from >= rows) return direction > 0 ? 0 : rows - 1;
+  int next = from + direction;
+  const double x = data_.x[static_cast<std::size_t>(from)];
+  const double plot_width = chart()->plotArea().width();
+  if (!std::isnan(x) && plot_width > 0) {
+    // A pixel's worth of rows, as the pointer would pass over them.
+    const double pixel = (x_axis_->max() - x_axis_->min()) / plot_width;
+    const int by_pixel = NearestRow(data_, x + direction * pixel);
+    next = direction > 0 ? std::max(next, by_pixel) : std::min(next, by_pixel);
+  }
+  return std::clamp(next, 0, rows - 1);
+}
+
+void PanelChartView::keyPressEvent(QKeyEvent* event) {
+  int row;
+  switch (event->key()) {
+    case Qt::Key_Left:
+      row = RowBeside(marked_row_, -1);
+      break;
+    case Qt::Key_Right:
+      row = RowBeside(marked_row_, 1);
+      break;
+    case Qt::Key_Home:
+      row = RowBeside(-1, 1);
+      break;
+    case Qt::Key_End:
+      row = RowBeside(-1, -1);
+      break;
+    default:
+      QChartView::keyPressEvent(event);
+      return;
+  }
+  event->accept();
+  const QString caption = MarkRow(row);
+  if (caption.isEmpty() || !marker_->isVisible()) {
+    QToolTip::hideText();
+  } else {
+    const QPointF top = marker_->line().p1();
+    QToolTip::showText(mapToGlobal(mapFromScene(chart()->mapToScene(top))), caption, this);
+  }
+  emit RowHovered(caption);
 }
 
 void PanelChartView::mouseMoveEvent(QMouseEvent* event) {
@@ -264,7 +319,7 @@ void PanelChartView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void PanelChartView::leaveEvent(QEvent* event) {
-  marker_->hide();
+  MarkRow(-1);
   emit RowHovered(QString());
   QChartView::leaveEvent(event);
 }
@@ -304,8 +359,8 @@ PanelChartView::ImageFormat ImageFormatOf(const QString& file_name) {
                                                                          : PanelChartView::ImageFormat::kPng;
 }
 
-void SaveChartImage(PanelChartView& view, const QString& file_name) {
-  const QByteArray bytes = view.Image(ImageFormatOf(file_name));
+void SaveChartImage(PanelChartView& view, const QString& file_name, PanelChartView::ImageFormat format) {
+  const QByteArray bytes = view.Image(format);
   FileWriter file(QFile::encodeName(file_name).toStdString());
   file.Write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
   file.Close();

@@ -1,7 +1,10 @@
 // The chart window end to end: opened from "Extras", following the presses
 // and tabs of the main window, hovering, and "Guardar imagen…" with the
 // dialog answered by the test.
+#include <QApplication>
 #include <QFile>
+#include <QTimer>
+#include <functional>
 #include <QImage>
 #include <QLegendMarker>
 #include <QSet>
@@ -56,6 +59,24 @@ int Colours(const QImage& image) {
   for (int y = 0; y < image.height(); y += 3)
     for (int x = 0; x < image.width(); x += 3) seen.insert(image.pixel(x, y));
   return static_cast<int>(seen.size());
+}
+
+// Runs `inspect` on the modal dialog as soon as the one being opened shows.
+void WhenModalOpens(std::function<void(QWidget*)> inspect) {
+  QTimer::singleShot(0, [inspect = std::move(inspect)] {
+    QWidget* modal = QApplication::activeModalWidget();
+    QVERIFY(modal != nullptr);
+    inspect(modal);
+  });
+}
+
+TForm3* OpenActiveChart(TForm1& form) {
+  form.show();
+  TForm3* chart = OpenChart(form);
+  chart->move(650, 300);
+  chart->activateWindow();
+  if (!QTest::qWaitForWindowActive(chart)) return nullptr;
+  return chart;
 }
 
 }  // namespace
@@ -202,6 +223,117 @@ class ChartTest : public QObject {
     QVERIFY(text.contains(QStringLiteral("<svg")));
     QVERIFY(text.contains(QStringLiteral("<title>") + title.toHtmlEscaped() + QStringLiteral("</title>")));
     QVERIFY(text.contains(legend.front()));
+  }
+
+  // The chosen filter decides the format, and gives its extension to a name
+  // without one; a name with a filter's extension chooses that filter.
+  void chosenFilterDecidesTheFormat_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<QString>("saved");
+    QTest::addColumn<bool>("svg");
+    QTest::newRow("SVG, no extension") << "sinext2" << 1 << "sinext2.svg" << true;
+    QTest::newRow("PNG, no extension") << "sinext3" << 0 << "sinext3.png" << false;
+    QTest::newRow("the filter offered") << "sinext4" << -1 << "sinext4.png" << false;
+    QTest::newRow("name says SVG") << "grafico.svg" << 0 << "grafico.svg" << true;
+    QTest::newRow("name says PNG") << "grafico.PNG" << 1 << "grafico.PNG" << false;
+    QTest::newRow("another extension, SVG chosen") << "notas.v2" << 1 << "notas.v2" << true;
+  }
+  void chosenFilterDecidesTheFormat() {
+    QFETCH(QString, typed);
+    QFETCH(int, filter);
+    QFETCH(QString, saved);
+    QFETCH(bool, svg);
+    Forms forms;
+    TForm3* chart = OpenChart(forms.form1);
+    QTemporaryDir dir;
+    AnsweredSaveDialog dialog(SaveDialogAnswer(dir.filePath(typed), filter));
+    RecordedBoxes boxes;
+    QTest::mouseClick(chart->Button1, Qt::LeftButton);
+    QVERIFY(boxes.boxes.empty());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{saved});
+    QFile file(dir.filePath(saved));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QCOMPARE(bytes.contains("<svg"), svg);
+    QCOMPARE(bytes.startsWith("\x89PNG\r\n"), !svg);
+    // The next save offers the name and the filter chosen.
+    dialog.answer.reset();
+    QTest::mouseClick(chart->Button1, Qt::LeftButton);
+    QCOMPARE(dialog.asked.at(1).file_name, dir.filePath(saved));
+    QCOMPARE(dialog.asked.at(1).filter_index, svg ? 1 : 0);
+  }
+
+  // The error box of a failed save stands centred over "Gráfico", which
+  // asked for it, not over the main window.
+  void errorBoxStandsOverTheChartWindow() {
+    Forms forms;
+    TForm3* chart = OpenActiveChart(forms.form1);
+    QVERIFY(chart != nullptr);
+    QTemporaryDir dir;
+    AnsweredSaveDialog dialog(dir.filePath("no/such/folder/grafico.png"));
+    QPoint box_centre, chart_centre;
+    QString text;
+    WhenModalOpens([&](QWidget* modal) {
+      box_centre = modal->frameGeometry().center();
+      chart_centre = chart->frameGeometry().center();
+      text = static_cast<QMessageBox*>(modal)->text();
+      static_cast<QDialog*>(modal)->accept();
+    });
+    QTest::mouseClick(chart->Button1, Qt::LeftButton);
+    QCOMPARE(text, QStringLiteral("Invalid filename."));
+    QVERIFY2((box_centre - chart_centre).manhattanLength() <= 4,
+             qPrintable(QStringLiteral("box at %1,%2, chart at %3,%4")
+                            .arg(box_centre.x()).arg(box_centre.y()).arg(chart_centre.x()).arg(chart_centre.y())));
+  }
+
+  // Escape closes "Gráfico" like "Cerrar".
+  void escapeClosesTheChartWindow() {
+    Forms forms;
+    TForm3* chart = OpenChart(forms.form1);
+    QTest::keyClick(chart->Button1, Qt::Key_Escape);
+    QVERIFY(chart->isHidden());
+    QCOMPARE(OpenChart(forms.form1), chart);
+    QTest::keyClick(chart->Chart1, Qt::Key_Escape);
+    QVERIFY(chart->isHidden());
+  }
+
+  // With the focus on the chart, Right and Left move the marked row as the
+  // pointer would, Home and End go to the ends, and the row's cells show.
+  void arrowKeysMoveTheMarkedRow() {
+    Forms forms;
+    TForm1& f = forms.form1;
+    ChooseTab(f, 2);
+    Press(f.Button5, {f.Edit7, f.Edit8, f.Edit9}, {"1000", "7", "3"});
+    TForm3* chart = OpenChart(f);
+    PanelChartView* view = chart->Chart1;
+    view->setFocus();
+    QCOMPARE(view->MarkedRow(), -1);
+    QTest::keyClick(view, Qt::Key_Right);
+    QCOMPARE(view->MarkedRow(), 0);
+    QCOMPARE(chart->Label1->text(), QStringLiteral("A\u00d1OS: 1   INTERESES COMPUESTOS: 1070"));
+    QTest::keyClick(view, Qt::Key_Right);
+    QTest::keyClick(view, Qt::Key_Right);
+    QTest::keyClick(view, Qt::Key_Right);
+    QCOMPARE(view->MarkedRow(), 2);
+    QCOMPARE(chart->Label1->text(), QStringLiteral("A\u00d1OS: 3   INTERESES COMPUESTOS: 1225"));
+    QTest::keyClick(view, Qt::Key_Left);
+    QCOMPARE(view->MarkedRow(), 1);
+    QTest::keyClick(view, Qt::Key_Home);
+    QCOMPARE(view->MarkedRow(), 0);
+    QTest::keyClick(view, Qt::Key_End);
+    QCOMPARE(view->MarkedRow(), 2);
+
+    // A million rows: a key press passes a pixel's worth of rows.
+    ChooseTab(f, 1);
+    f.RadioButton2->setChecked(true);
+    Press(f.Button3, {f.Edit4, f.Edit5, f.Edit6}, {"100000", "5", "100000"});
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Right);
+    QTest::keyClick(view, Qt::Key_Right);
+    const int step = view->MarkedRow();
+    const double rows_per_pixel = 100000 / view->chart()->plotArea().width();
+    QVERIFY2(step >= rows_per_pixel - 2 && step <= rows_per_pixel + 2, qPrintable(QString::number(step)));
   }
 
   // A file that cannot be written is told as the text report's failures are,

@@ -10,7 +10,10 @@
 #include <QFontMetricsF>
 #include <QAbstractButton>
 #include <QHeaderView>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -46,6 +49,9 @@ void WhenModalOpens(std::function<void(QWidget*)> inspect) {
     inspect(modal);
   });
 }
+
+#define SCOPED_TRACE_QT(value) const auto trace_guard = qScopeGuard([&] { \
+    if (QTest::currentTestFailed()) qWarning("case: %s = %d", #value, int(value)); })
 
 // A grid with `rows` rows of short figures in two columns.
 void FillShort(StringGrid& grid, int rows) {
@@ -113,6 +119,62 @@ class DesktopTest : public QObject {
     settings.show();
     QTest::keyClick(settings.Button1, Qt::Key_Return);
     QVERIFY(settings.isHidden());
+  }
+
+  // Ctrl+Tab and Ctrl+PgDn choose the next tab, Ctrl+Shift+Tab and
+  // Ctrl+PgUp the one before, round the ends, from any field or grid, as a
+  // click on the tab would (its panel shows).
+  void ctrlTabSwitchesTabs() {
+    Forms forms;
+    TForm1& f = forms.form1;
+    f.show();
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    const QWidget* panels[] = {f.GroupBox1, f.GroupBox2, f.GroupBox3};
+    struct Step {
+      QWidget* focus;
+      Qt::Key key;
+      Qt::KeyboardModifiers modifiers;
+      int tab;
+    };
+    const Step steps[] = {{f.Edit1, Qt::Key_Tab, Qt::ControlModifier, 1},
+                          {f.StringGrid2, Qt::Key_PageDown, Qt::ControlModifier, 2},
+                          {f.Edit9, Qt::Key_Tab, Qt::ControlModifier, 0},
+                          {f.Edit1, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 2},
+                          {f.StringGrid3, Qt::Key_PageUp, Qt::ControlModifier, 1},
+                          {f.Edit4, Qt::Key_PageUp, Qt::ControlModifier, 0}};
+    for (const Step& step : steps) {
+      SCOPED_TRACE_QT(step.tab);
+      step.focus->setFocus();
+      QTest::keyClick(step.focus, step.key, step.modifiers);
+      QCOMPARE(f.TabControl1->TabIndex(), step.tab);
+      for (int i = 0; i < 3; ++i) QCOMPARE(panels[i]->isVisible(), i == step.tab);
+    }
+  }
+
+  // F10 opens the first menu; Alt pressed and released alone marks the
+  // first menu title, and Escape leaves it.
+  void menuKeys() {
+    Forms forms;
+    TForm1& f = forms.form1;
+    f.show();
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    f.Edit1->setFocus();
+    QTest::keyClick(f.Edit1, Qt::Key_F10);
+    QTRY_VERIFY(f.Archivo1->isVisible());
+    QCOMPARE(f.MainMenu1->activeAction(), f.Archivo1->menuAction());
+    QTest::keyClick(f.Archivo1, Qt::Key_Escape);
+    QTest::keyClick(f.MainMenu1, Qt::Key_Escape);
+    QTRY_VERIFY(!f.Archivo1->isVisible());
+
+    f.Edit1->setFocus();
+    QTest::keyPress(f.Edit1, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyRelease(f.Edit1, Qt::Key_Alt, Qt::NoModifier);
+    QTRY_COMPARE(f.MainMenu1->activeAction(), f.Archivo1->menuAction());
+    QVERIFY(!f.Archivo1->isVisible());
+    QTest::keyClick(f.MainMenu1, Qt::Key_Escape);
+    QTRY_VERIFY(f.MainMenu1->activeAction() == nullptr);
   }
 
   // No menu or entry carries a keyboard accelerator.
