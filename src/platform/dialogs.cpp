@@ -144,7 +144,7 @@ bool SaveDialog::Execute() {
   if (chosen->filter_index >= 0 && chosen->filter_index < FilterCount(Filter)) FilterIndex = chosen->filter_index;
   if (DefaultExt.isEmpty()) return true;
   const QString extension = ExtensionOf(FileName);
-  if (extension.isEmpty() && !QFileInfo(FileName).isDir()) {
+  if (extension.isEmpty() && !QFileInfo::exists(FileName)) {
     const QString added = FilterExtension(Filter, FilterIndex);
     FileName += QLatin1Char('.') + (added.isEmpty() ? DefaultExt : added);
   } else {

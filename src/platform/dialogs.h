@@ -65,8 +65,8 @@ QString FilterExtension(const QString& filter, int index);
 // them again. It does not ask before an existing file is replaced.
 //
 // With DefaultExt empty the name stays as typed. Otherwise the chosen filter
-// decides, and a name without an extension (but an existing folder's) gets
-// the filter's:
+// decides, and a name without an extension gets the filter's, unless a file
+// of that very name exists (picked from the list, it is the one replaced):
 //   Filter "Imagen PNG|*.png|Imagen SVG|*.svg", DefaultExt "png"
 //   "sinext2", SVG chosen      -> "sinext2.svg", FilterIndex 1
 //   "grafico.svg", PNG chosen  -> "grafico.svg", FilterIndex 1 (the name's
