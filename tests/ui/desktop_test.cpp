@@ -10,6 +10,7 @@
 #include <QFontMetricsF>
 #include <QAbstractButton>
 #include <QHeaderView>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -365,6 +366,37 @@ class DesktopTest : public QObject {
     QCOMPARE(chosen->family(), used.family());
     QCOMPARE(chosen->weight(), QFont::Bold);
     QCOMPARE(chosen->pointSizeF(), 8.0);
+  }
+
+  // Picking a family in the font dialog selects its regular style, not the
+  // first of its list (DejaVu Serif's "Condensed Italic").
+  void fontDialogPicksTheFamilysRegularStyle() {
+    QCOMPARE(RegularStyle(QStringLiteral("DejaVu Serif")), QStringLiteral("Book"));
+    QCOMPARE(RegularStyle(QStringLiteral("Liberation Sans")), QStringLiteral("Regular"));
+    QFont shown_after_pick;
+    WhenModalOpens([&](QWidget* modal) {
+      auto* dialog = static_cast<QFontDialog*>(modal);
+      // The family list, as the user clicks in it.
+      for (QListView* list : dialog->findChildren<QListView*>()) {
+        const QModelIndexList found = list->model()->match(list->model()->index(0, 0), Qt::DisplayRole,
+                                                           QStringLiteral("DejaVu Serif"), 1, Qt::MatchExactly);
+        if (found.isEmpty()) continue;
+        list->setCurrentIndex(found.first());
+        break;
+      }
+      QTimer::singleShot(50, dialog, [&shown_after_pick, dialog] {
+        shown_after_pick = dialog->currentFont();
+        dialog->accept();
+      });
+    });
+    const std::optional<QFont> chosen = RunFontDialog(nullptr, DefaultPrinterFont());
+    QVERIFY(chosen.has_value());
+    QCOMPARE(shown_after_pick.family(), QStringLiteral("DejaVu Serif"));
+    QCOMPARE(chosen->family(), QStringLiteral("DejaVu Serif"));
+    QCOMPARE(chosen->style(), QFont::StyleNormal);
+    QCOMPARE(chosen->weight(), QFont::Normal);
+    QCOMPARE(chosen->pointSizeF(), 8.0);
+    QCOMPARE(QFontInfo(*chosen).style(), QFont::StyleNormal);
   }
 
   // Enlarged, the window's tab control, panels and grids grow with it, the
