@@ -11,6 +11,7 @@
 #include "calc/tables.h"
 #include "platform/anchors.h"
 #include "platform/application.h"
+#include "platform/entry_marks.h"
 #include "platform/keyboard.h"
 #include "platform/pdf_export.h"
 #include "platform/print_panel.h"
@@ -68,6 +69,7 @@ TForm1::TForm1(QWidget* parent)
   hipoteca::ApplyAnchors(this);
   hipoteca::ReturnPressesFocusedButton(this);
   hipoteca::MenuKeys(MainMenu1);
+  hipoteca::MarkIncompleteNumbers(this);
   hipoteca::ReturnPresses({Edit1, Edit2, Edit3}, Button1);
   hipoteca::ReturnPresses({Edit4, Edit5, Edit6}, Button3);
   hipoteca::ReturnPresses({Edit7, Edit8, Edit9}, Button5);

@@ -9,7 +9,12 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QAbstractButton>
+#include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QTabBar>
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
@@ -23,7 +28,9 @@
 #include "answers.h"
 #include "forms.h"
 #include "platform/application.h"
+#include "platform/entry_marks.h"
 #include "platform/font_dialog.h"
+#include "platform/look.h"
 #include "platform/printer.h"
 #include "platform/string_grid.h"
 
@@ -397,6 +404,111 @@ class DesktopTest : public QObject {
     QCOMPARE(chosen->weight(), QFont::Normal);
     QCOMPARE(chosen->pointSizeF(), 8.0);
     QCOMPARE(QFontInfo(*chosen).style(), QFont::StyleNormal);
+  }
+
+  // A field whose text is not a complete number is marked while typing,
+  // with what it will be read as; a complete number, or nothing, is not.
+  // The text stays as typed.
+  void incompleteNumbersAreMarked() {
+    Forms forms;
+    TForm1& f = forms.form1;
+    struct Case {
+      QLineEdit* field;
+      QString typed;
+      QString tooltip;  // empty: not marked
+    };
+    const Case cases[] = {{f.Edit2, "3.5%", "Se leerá como 35"},
+                          {f.Edit5, "5.25 ", "Se leerá como 525"},
+                          {f.Edit8, "4,5", "Se leerá como 4"},
+                          {f.Edit4, "1e30", ""},
+                          {f.Edit1, "100000", ""},
+                          {f.Edit6, "25 meses", "Se leerá como 25"},
+                          {f.Edit6, "", ""},
+                          {f.Edit9, "12.5", "Se leerá como 12"},
+                          {forms.form2.Edit1, "15a", "Se leerá como 15"},
+                          {forms.form2.Edit1, "20", ""}};
+    for (const Case& c : cases) {
+      Type(c.field, c.typed);
+      QCOMPARE(c.field->text(), c.typed);
+      QCOMPARE(c.field->toolTip(), c.tooltip);
+      QCOMPARE(IsMarkedIncomplete(c.field), !c.tooltip.isEmpty());
+    }
+    QVERIFY(IsMarkedIncomplete(f.Edit2));
+    Type(f.Edit2, "3.5");
+    QVERIFY(!IsMarkedIncomplete(f.Edit2));
+    QVERIFY(forms.form2.Edit2->toolTip().isEmpty());  // the separator is any text
+  }
+
+  // Every text of both windows stands out from its background by at least
+  // 4.5:1 under a light and a dark palette, the designed navy and red
+  // labels included, also when the palette changes while they are shown.
+  void textsKeepTheirContrastUnderLightAndDarkPalettes() {
+    const QPalette original = QApplication::palette();
+    const auto restore = qScopeGuard([&] {
+      QApplication::setPalette(original);
+      QCoreApplication::processEvents();
+    });
+    QPalette light = QApplication::style()->standardPalette();
+    QPalette dark = light;
+    const std::pair<QPalette::ColorRole, QColor> dark_roles[] = {
+        {QPalette::Window, QColor(0x35, 0x35, 0x35)},  {QPalette::WindowText, QColor(0xee, 0xee, 0xee)},
+        {QPalette::Base, QColor(0x2a, 0x2a, 0x2a)},    {QPalette::AlternateBase, QColor(0x42, 0x42, 0x42)},
+        {QPalette::Text, QColor(0xee, 0xee, 0xee)},    {QPalette::Button, QColor(0x35, 0x35, 0x35)},
+        {QPalette::ButtonText, QColor(0xee, 0xee, 0xee)}, {QPalette::Light, QColor(0x50, 0x50, 0x50)},
+        {QPalette::Midlight, QColor(0x45, 0x45, 0x45)}, {QPalette::Mid, QColor(0x25, 0x25, 0x25)},
+        {QPalette::Dark, QColor(0x20, 0x20, 0x20)},    {QPalette::Shadow, QColor(0x10, 0x10, 0x10)},
+        {QPalette::Highlight, QColor(0x2a, 0x82, 0xda)}, {QPalette::HighlightedText, Qt::white}};
+    for (const auto& [role, colour] : dark_roles) dark.setColor(role, colour);
+
+    // The texts a person sees: each panel as its tab is chosen.
+    const auto check_shown = [](QWidget* window, const char* palette_name) {
+      for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisible()) continue;
+        QPalette::ColorRole text = QPalette::WindowText, ground = QPalette::Window;
+        if (qobject_cast<QLineEdit*>(w) != nullptr || qobject_cast<QAbstractItemView*>(w) != nullptr) {
+          text = QPalette::Text;
+          ground = QPalette::Base;
+        } else if (qobject_cast<QPushButton*>(w) != nullptr || qobject_cast<QHeaderView*>(w) != nullptr) {
+          text = QPalette::ButtonText;
+          ground = QPalette::Button;
+        } else if (qobject_cast<QLabel*>(w) == nullptr && qobject_cast<QGroupBox*>(w) == nullptr &&
+                   qobject_cast<QAbstractButton*>(w) == nullptr && qobject_cast<QTabBar*>(w) == nullptr) {
+          continue;
+        }
+        const double ratio = ContrastRatio(w->palette().color(text), w->palette().color(ground));
+        QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1 under the %2 palette: %3:1")
+                                              .arg(w->objectName(), palette_name).arg(ratio, 0, 'f', 2)));
+      }
+    };
+    const auto check = [&check_shown](Forms& forms, const char* palette_name) {
+      forms.form1.show();
+      forms.form2.show();
+      for (int tab = 0; tab < 3; ++tab) {
+        forms.form1.TabControl1->SetTabIndex(tab);
+        forms.form1.TabControl1Change(nullptr);
+        check_shown(&forms.form1, palette_name);
+      }
+      check_shown(&forms.form2, palette_name);
+      forms.form1.TabControl1->SetTabIndex(1);
+      forms.form1.TabControl1Change(nullptr);
+    };
+    QApplication::setPalette(light);
+    Forms forms;
+    check(forms, "light");
+    const QColor navy_on_light = forms.form1.Label10->palette().color(QPalette::WindowText);
+    QCOMPARE(navy_on_light, QColor(0x00, 0x00, 0x80));  // readable as designed
+    QApplication::setPalette(dark);
+    QCoreApplication::processEvents();  // the palette reaches the widgets from the event loop
+    check(forms, "dark");
+    QVERIFY(forms.form1.Label10->palette().color(QPalette::WindowText).lightness() > 128);
+    QApplication::setPalette(light);
+    QCoreApplication::processEvents();
+    QCOMPARE(forms.form1.Label10->palette().color(QPalette::WindowText), navy_on_light);
+    {
+      QApplication::setPalette(dark);
+      Forms fresh;
+      check(fresh, "dark, from the start");
+    }
   }
 
   // Enlarged, the window's tab control, panels and grids grow with it, the
