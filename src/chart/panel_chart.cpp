@@ -4,6 +4,9 @@
 #include <QBuffer>
 #include <QFile>
 #include <QGraphicsLineItem>
+#include <QGraphicsRectItem>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLegendMarker>
@@ -59,26 +62,29 @@ QString TitleHtml(const ChartData& data) {
   if (!data.subtitle.empty()) {
     html += QStringLiteral("<br><span style=\"font-size:small; font-weight:normal\">");
     for (std::size_t i = 0; i < data.subtitle.size(); ++i) {
-      if (i > 0) html += QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;");
-      html += FromCp1252(data.subtitle[i]).toHtmlEscaped();
+      // The lines wrap between one another, never inside a figure.
+      if (i > 0) html += QStringLiteral("&nbsp;&nbsp; &nbsp;&nbsp;");
+      html += FromCp1252(data.subtitle[i]).toHtmlEscaped().replace(QLatin1Char(' '), QStringLiteral("&nbsp;"));
     }
     html += QStringLiteral("</span>");
   }
   return html + QStringLiteral("</div>");
 }
 
-// Round ticks over the values, and labels with as many decimals as the
-// ticks need.
-void FitAxis(QValueAxis* axis, std::optional<ValueRange> range, bool from_zero) {
+// Round ticks over the values. Value axes start at zero and end at a round
+// tick; the rows' axis spans exactly the table.
+AxisScale ScaleOf(std::optional<ValueRange> range, bool from_zero) {
   if (!range) range = ValueRange{0, 1};
   double low = range->min, high = range->max;
   if (from_zero) {
     low = std::min(low, 0.0);
     high = std::max(high, 0.0);
   }
-  // Value axes start at zero and end at a round tick; the rows' axis spans
-  // exactly the table.
-  const AxisScale scale = NiceScale(low, high, from_zero || !(high > low));
+  return NiceScale(low, high, from_zero || !(high > low));
+}
+
+// The scale on the axis, with labels of as many decimals as the ticks need.
+void FitAxis(QValueAxis* axis, const AxisScale& scale) {
   // Range and interval change together while the ticks are fixed: with
   // dynamic ticks a wide range over the last chart's narrow interval would
   // lay out millions of ticks in between.
@@ -90,6 +96,11 @@ void FitAxis(QValueAxis* axis, std::optional<ValueRange> range, bool from_zero) 
   axis->setLabelFormat(QString::fromStdString(
       AxisLabelFormat(scale.step, std::max(std::fabs(scale.min), std::fabs(scale.max)))));
 }
+
+// Room around the title, the legend and their entries, in pixels.
+constexpr qreal kTextMargin = 8;
+constexpr qreal kLegendSpacing = 14;
+constexpr qreal kMarkerSize = 11;
 
 }  // namespace
 
@@ -106,7 +117,13 @@ PanelChartView::PanelChartView(QWidget* parent)
   // The calculator writes every number with "."; the axes do the same.
   c->setLocalizeNumbers(false);
   c->setLocale(QLocale::c());
-  c->legend()->setAlignment(Qt::AlignBottom);
+  // Qt's title and legend shorten what does not fit with "...": the chart
+  // draws its own, which wrap instead, in room kept by the margins.
+  c->legend()->hide();
+  title_ = new QGraphicsTextItem(c);
+  title_->setDefaultTextColor(c->titleBrush().color());
+  title_->setFont(c->titleFont());
+  connect(c, &QChart::geometryChanged, this, &PanelChartView::LayOutTexts);
   c->addAxis(x_axis_, Qt::AlignBottom);
   c->addAxis(y_axis_, Qt::AlignLeft);
   for (QValueAxis* axis : {x_axis_, y_axis_, y2_axis_}) axis->setMinorTickCount(0);
@@ -137,7 +154,7 @@ void PanelChartView::SetPanel(const PanelSnapshot& panel) {
 
 void PanelChartView::SetUpAxes() {
   QChart* c = chart();
-  c->setTitle(TitleHtml(data_));
+  title_->setHtml(TitleHtml(data_));
   x_axis_->setTitleText(FromCp1252(data_.x_title));
   y_axis_->setTitleText(FromCp1252(data_.y_title));
   y2_axis_->setTitleText(FromCp1252(data_.y2_title));
@@ -145,7 +162,7 @@ void PanelChartView::SetUpAxes() {
   const std::optional<ValueRange> x_range = RangeOf(data_.x);
   x_min_ = x_range ? x_range->min : 0;
   x_max_ = x_range ? x_range->max : 1;
-  FitAxis(x_axis_, x_range, false);
+  FitAxis(x_axis_, ScaleOf(x_range, false));
 
   std::optional<ValueRange> left, right;
   for (const ChartSeries& s : data_.series) {
@@ -154,15 +171,95 @@ void PanelChartView::SetUpAxes() {
     std::optional<ValueRange>& side = s.second_axis ? right : left;
     side = side ? ValueRange{std::min(side->min, r->min), std::max(side->max, r->max)} : *r;
   }
-  FitAxis(y_axis_, left, true);
+  AxisScale left_scale = ScaleOf(left, true);
   const bool two_axes = !data_.y2_title.empty();
   if (two_axes) {
-    FitAxis(y2_axis_, right, true);
+    // One grid: the second axis's ticks fall on the first's.
+    AxisScale right_scale = ScaleOf(right, true);
+    AlignZeros(left_scale, right_scale);
+    FitAxis(y2_axis_, right_scale);
+    y2_axis_->setGridLineVisible(false);
     if (!c->axes(Qt::Vertical).contains(y2_axis_)) c->addAxis(y2_axis_, Qt::AlignRight);
   } else if (c->axes(Qt::Vertical).contains(y2_axis_)) {
     c->removeAxis(y2_axis_);
     y2_axis_->setParent(this);
   }
+  FitAxis(y_axis_, left_scale);
+
+  // The legend: one entry per column of the table.
+  for (LegendEntry& entry : legend_) {
+    delete entry.marker;
+    delete entry.text;
+  }
+  legend_.clear();
+  for (std::size_t i = 0; i < data_.series.size(); ++i) {
+    LegendEntry entry;
+    const QColor colour = ColourOf(data_, i);
+    entry.marker = new QGraphicsRectItem(0, 0, kMarkerSize, kMarkerSize, c);
+    entry.marker->setBrush(colour);
+    entry.marker->setPen(QPen(colour.darker(150), 1));
+    entry.text = new QGraphicsSimpleTextItem(FromCp1252(data_.series[i].name), c);
+    entry.text->setFont(c->legend()->font());
+    entry.text->setBrush(c->legend()->labelColor());
+    legend_.push_back(entry);
+  }
+  LayOutTexts();
+}
+
+void PanelChartView::LayOutTexts() {
+  QChart* c = chart();
+  const qreal width = c->size().width();
+  const qreal room = std::max<qreal>(width - 2 * kTextMargin, 1);
+  title_->setTextWidth(room);
+  title_->setPos(kTextMargin, kTextMargin / 2);
+  const qreal title_height = title_->boundingRect().height();
+
+  // Entries in rows as wide as the chart, each row centred.
+  std::vector<std::vector<LegendEntry*>> rows(1);
+  std::vector<qreal> row_widths(1, 0);
+  const auto entry_width = [](const LegendEntry& e) {
+    return kMarkerSize + 4 + e.text->boundingRect().width();
+  };
+  for (LegendEntry& entry : legend_) {
+    const qreal w = entry_width(entry);
+    if (!rows.back().empty() && row_widths.back() + kLegendSpacing + w > room) {
+      rows.emplace_back();
+      row_widths.push_back(0);
+    }
+    row_widths.back() += (rows.back().empty() ? 0 : kLegendSpacing) + w;
+    rows.back().push_back(&entry);
+  }
+  const qreal line = legend_.empty() ? 0 : std::max<qreal>(kMarkerSize, legend_.front().text->boundingRect().height()) + 4;
+  const qreal legend_height = legend_.empty() ? 0 : line * static_cast<qreal>(rows.size());
+  qreal y = c->size().height() - kTextMargin / 2 - legend_height;
+  for (std::size_t r = 0; r < rows.size(); ++r, y += line) {
+    qreal x = kTextMargin + std::max<qreal>(0, (room - row_widths[r]) / 2);
+    for (LegendEntry* entry : rows[r]) {
+      entry->marker->setPos(x, y + (line - kMarkerSize) / 2);
+      entry->text->setPos(x + kMarkerSize + 4, y + (line - entry->text->boundingRect().height()) / 2);
+      x += entry_width(*entry) + kLegendSpacing;
+    }
+  }
+  const QMargins margins(static_cast<int>(kTextMargin), static_cast<int>(std::ceil(title_height + kTextMargin / 2)),
+                         static_cast<int>(kTextMargin), static_cast<int>(std::ceil(legend_height + kTextMargin)));
+  if (c->margins() != margins) c->setMargins(margins);
+}
+
+QStringList PanelChartView::LegendTexts() const {
+  QStringList texts;
+  for (const LegendEntry& entry : legend_) texts << entry.text->text();
+  return texts;
+}
+
+QString PanelChartView::TitleText() const { return title_->toPlainText(); }
+
+std::vector<QRectF> PanelChartView::TextBoxes() const {
+  std::vector<QRectF> boxes{title_->mapRectToParent(title_->boundingRect())};
+  for (const LegendEntry& entry : legend_) {
+    boxes.push_back(entry.marker->mapRectToParent(entry.marker->boundingRect())
+                        .united(entry.text->mapRectToParent(entry.text->boundingRect())));
+  }
+  return boxes;
 }
 
 int PanelChartView::PlotColumns() const {
@@ -177,7 +274,8 @@ void PanelChartView::DrawSeries() {
 
   std::vector<std::vector<ChartPoint>> reduced(data_.series.size());
   for (std::size_t i = 0; i < data_.series.size(); ++i) {
-    reduced[i] = ReducePoints(data_.x, data_.series[i].y, x_min_, x_max_, drawn_columns_);
+    reduced[i] = ReducePoints(data_.x, data_.series[i].y, x_min_, x_max_, drawn_columns_,
+                              data_.series[i].style == ChartSeries::Style::kBand);
     // Values beyond an axis that could not span them all are gaps.
     const QValueAxis* axis = data_.series[i].second_axis ? y2_axis_ : y_axis_;
     for (ChartPoint& p : reduced[i])
@@ -210,7 +308,11 @@ void PanelChartView::DrawSeries() {
         QColor fill = colour;
         fill.setAlpha(170);
         area->setBrush(fill);
-        area->setPen(QPen(colour.darker(120), 1));
+        // The edge in the band's own colour, a shade darker: a cosmetic pen
+        // of whole pixels over the fill, so it reads as one line.
+        QPen edge(colour.darker(120), 1);
+        edge.setCosmetic(true);
+        area->setPen(edge);
         drawn = area;
       } else {
         auto* line = new QLineSeries;
@@ -228,7 +330,10 @@ void PanelChartView::DrawSeries() {
       first = false;
     }
   }
-  c->legend()->setVisible(!c->series().isEmpty());
+  for (const LegendEntry& entry : legend_) {
+    entry.marker->setVisible(!c->series().isEmpty());
+    entry.text->setVisible(!c->series().isEmpty());
+  }
 }
 
 QString PanelChartView::RowCaptionAt(QPoint position) {

@@ -12,12 +12,18 @@
 #pragma once
 
 #include <QChartView>
+#include <QRectF>
 #include <QString>
+#include <QStringList>
+#include <vector>
 
 #include "report/chart_data.h"
 #include "report/panel.h"
 
 class QGraphicsLineItem;
+class QGraphicsRectItem;
+class QGraphicsSimpleTextItem;
+class QGraphicsTextItem;
 class QValueAxis;
 
 namespace hipoteca {
@@ -39,6 +45,13 @@ class PanelChartView : public QChartView {
   // The chart row now marked (an index of Data().x), -1 for none.
   int MarkedRow() const { return marked_row_; }
 
+  // The legend's texts, one per column of the table, and the title with the
+  // summary lines as shown: whole, wrapped where the chart is too narrow.
+  QStringList LegendTexts() const;
+  QString TitleText() const;
+  // Where the title and each legend entry stand, in the chart's coordinates.
+  std::vector<QRectF> TextBoxes() const;
+
   // The chart as PNG or SVG bytes, at the view's size.
   enum class ImageFormat { kPng, kSvg };
   QByteArray Image(ImageFormat format);
@@ -58,6 +71,7 @@ class PanelChartView : public QChartView {
   // The row the arrow keys reach from `from` going `direction` (+1, -1).
   int RowBeside(int from, int direction) const;
   void SetUpAxes();
+  void LayOutTexts();
   void DrawSeries();
   int PlotColumns() const;
 
@@ -67,6 +81,12 @@ class PanelChartView : public QChartView {
   QValueAxis* y_axis_;
   QValueAxis* y2_axis_;
   QGraphicsLineItem* marker_;
+  QGraphicsTextItem* title_;
+  struct LegendEntry {
+    QGraphicsRectItem* marker;
+    QGraphicsSimpleTextItem* text;
+  };
+  std::vector<LegendEntry> legend_;
   double x_min_ = 0, x_max_ = 1;
   int drawn_columns_ = -1;  // the plot width the series were reduced for
   int marked_row_ = -1;

@@ -199,10 +199,7 @@ class ChartTest : public QObject {
     Press(buttons[tab], edits[tab], texts);
     TForm3* chart = OpenChart(f);
 
-    QStringList shown;
-    for (QLegendMarker* marker : chart->Chart1->chart()->legend()->markers())
-      if (marker->isVisible()) shown << marker->label();
-    QCOMPARE(shown, legend);
+    QCOMPARE(chart->Chart1->LegendTexts(), legend);
     for (QAbstractAxis* axis : chart->Chart1->chart()->axes()) QVERIFY(!axis->titleText().isEmpty());
 
     QTemporaryDir dir;
@@ -334,6 +331,79 @@ class ChartTest : public QObject {
     const int step = view->MarkedRow();
     const double rows_per_pixel = 100000 / view->chart()->plotArea().width();
     QVERIFY2(step >= rows_per_pixel - 2 && step <= rows_per_pixel + 2, qPrintable(QString::number(step)));
+  }
+
+  // No text of the chart is shortened: the legend holds every amount whole
+  // and the title every summary line, wrapped onto more lines where the
+  // chart is narrow, all inside the chart and none over another.
+  void legendAndSummaryStandWhole_data() {
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("pago, huge amounts") << 0 << QStringList{"2000000000", "1000000", "1"};
+    QTest::newRow("amortizacion, 1e30") << 1 << QStringList{"1e30", "5", "25"};
+  }
+  void legendAndSummaryStandWhole() {
+    QFETCH(int, tab);
+    QFETCH(QStringList, texts);
+    Forms forms;
+    TForm1& f = forms.form1;
+    ChooseTab(f, tab);
+    f.CheckBox1->setChecked(true);
+    QPushButton* buttons[] = {f.Button1, f.Button3};
+    const std::array<QLineEdit*, 3> edits[] = {{f.Edit1, f.Edit2, f.Edit3}, {f.Edit4, f.Edit5, f.Edit6}};
+    Press(buttons[tab], edits[tab], texts);
+    TForm3* chart = OpenChart(f);
+    const ChartData& data = chart->Chart1->Data();
+    QStringList names;
+    for (const ChartSeries& s : data.series) names << QString::fromLatin1(s.name.c_str());
+    for (const QSize size : {chart->size(), chart->minimumSizeHint()}) {
+      chart->resize(size);
+      QCoreApplication::processEvents();
+      QCOMPARE(chart->Chart1->LegendTexts(), names);
+      const QString title = chart->Chart1->TitleText().simplified();
+      for (const std::string& line : data.subtitle)
+        QVERIFY2(title.contains(QString::fromLatin1(line.c_str())), qPrintable(title));
+      const QRectF inside = QRectF(QPointF(0, 0), chart->Chart1->chart()->size());
+      const std::vector<QRectF> boxes = chart->Chart1->TextBoxes();
+      for (std::size_t i = 0; i < boxes.size(); ++i) {
+        QVERIFY(inside.contains(boxes[i]));
+        QVERIFY(!boxes[i].intersects(chart->Chart1->chart()->plotArea()));
+        for (std::size_t j = i + 1; j < boxes.size(); ++j) QVERIFY(!boxes[i].intersects(boxes[j]));
+      }
+    }
+    if (tab == 0) QCOMPARE(names.front(), QStringLiteral("2000000000"));
+  }
+
+  // The schedule's two axes: round ticks whose labels differ, zeros on the
+  // same height and every tick of one axis on a tick of the other, and one
+  // grid.
+  void scheduleAxesShareOneGrid() {
+    Forms forms;
+    TForm1& f = forms.form1;
+    ChooseTab(f, 1);
+    f.RadioButton2->setChecked(true);
+    f.CheckBox1->setChecked(true);
+    Press(f.Button3, {f.Edit4, f.Edit5, f.Edit6}, {"100000", "0.01", "1000000"});
+    TForm3* chart = OpenChart(f);
+    QChart* c = chart->Chart1->chart();
+    const QList<QAbstractAxis*> vertical = c->axes(Qt::Vertical);
+    QCOMPARE(vertical.size(), 2);
+    auto* left = qobject_cast<QValueAxis*>(vertical[0]);
+    auto* right = qobject_cast<QValueAxis*>(vertical[1]);
+    QVERIFY(left->isGridLineVisible());
+    QVERIFY(!right->isGridLineVisible());
+    // Where a value of an axis stands, as a share of the plot's height.
+    const auto height_of = [](const QValueAxis* axis, double v) { return (v - axis->min()) / (axis->max() - axis->min()); };
+    QCOMPARE(height_of(left, 0), height_of(right, 0));
+    const double left_ticks = (left->max() - left->min()) / left->tickInterval();
+    const double right_ticks = (right->max() - right->min()) / right->tickInterval();
+    QCOMPARE(left_ticks, right_ticks);
+    for (const QValueAxis* axis : {left, right}) {
+      QStringList labels;
+      for (double v = axis->min(); v <= axis->max() + axis->tickInterval() / 2; v += axis->tickInterval())
+        labels << QString::asprintf(axis->labelFormat().toLatin1().constData(), v);
+      QCOMPARE(QSet<QString>(labels.begin(), labels.end()).size(), labels.size());
+    }
   }
 
   // A file that cannot be written is told as the text report's failures are,

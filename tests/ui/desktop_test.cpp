@@ -33,6 +33,7 @@
 #include "platform/look.h"
 #include "platform/printer.h"
 #include "platform/string_grid.h"
+#include "platform/text.h"
 
 using namespace hipoteca;
 
@@ -508,6 +509,59 @@ class DesktopTest : public QObject {
       QApplication::setPalette(dark);
       Forms fresh;
       check(fresh, "dark, from the start");
+    }
+  }
+
+  // Every line of the amortization summary fits its label whole, huge
+  // figures too: a line too wide breaks after its colon, and the label
+  // grows left over the schedule's grid, which gives way, and down. The
+  // caption the reports read is unchanged. Ordinary figures keep the
+  // designed place.
+  void summaryShowsEveryFigureWhole_data() {
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<bool>("decimals");
+    QTest::addColumn<bool>("designed_place");
+    QTest::newRow("100000, no decimals") << "100000" << false << true;
+    QTest::newRow("1e30, decimals") << "1e30" << true << false;
+    QTest::newRow("-1e35, decimals") << "-1e35" << true << false;
+  }
+  void summaryShowsEveryFigureWhole() {
+    QFETCH(QString, amount);
+    QFETCH(bool, decimals);
+    QFETCH(bool, designed_place);
+    Forms forms;
+    TForm1& f = forms.form1;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    f.TabControl1->SetTabIndex(1);
+    f.TabControl1Change(nullptr);
+    const QRect designed_label = f.Label11->geometry(), designed_grid = f.StringGrid2->geometry();
+    for (const QSize grown : {QSize(0, 0), QSize(150, 60)}) {
+      f.resize(f.minimumSize() + grown);
+      f.CheckBox1->setChecked(decimals);
+      f.Edit4->setText(amount);
+      f.Edit5->setText(QStringLiteral("5"));
+      f.Edit6->setText(QStringLiteral("25"));
+      f.Button3->click();
+      QCoreApplication::processEvents();
+      const QLabel* label = f.Label11;
+      const std::string caption = Caption(label);
+      QCOMPARE(QString::fromLatin1(caption.c_str()).count(QStringLiteral("\r\n")), 2);
+      const QRect inside = label->contentsRect();
+      const QFontMetrics metrics(label->font());
+      const QStringList shown = label->text().split(QLatin1Char('\n'));
+      for (const QString& line : shown)
+        QVERIFY2(metrics.horizontalAdvance(line) <= inside.width(), qPrintable(line));
+      QVERIFY(metrics.lineSpacing() * shown.size() <= inside.height());
+      // Each figure stands whole on a line of its own or after its caption.
+      for (const QString& line : QString::fromLatin1(caption.c_str()).split(QStringLiteral("\r\n")))
+        QVERIFY2(shown.contains(line) || shown.contains(line.section(QStringLiteral(": "), 1)), qPrintable(line));
+      QVERIFY(f.GroupBox2->rect().contains(label->geometry()));
+      QVERIFY(!label->geometry().intersects(f.StringGrid2->geometry()));
+      if (designed_place && grown.isEmpty()) {
+        QCOMPARE(label->geometry(), designed_label);
+        QCOMPARE(f.StringGrid2->geometry(), designed_grid);
+      }
     }
   }
 
