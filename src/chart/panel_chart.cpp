@@ -7,6 +7,7 @@
 #include <QGraphicsRectItem>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLegendMarker>
@@ -134,7 +135,9 @@ PanelChartView::PanelChartView(QWidget* parent)
   // The axes' new ranges move the plot area while SetPanel sets them up:
   // SetPanel draws once they all stand, on axes the chart holds.
   connect(c, &QChart::plotAreaChanged, this, [this] {
-    if (!setting_up_axes_ && PlotColumns() != drawn_columns_) DrawSeries();
+    if (setting_up_axes_) return;
+    FitRowTicks();
+    if (PlotColumns() != drawn_columns_) DrawSeries();
   });
   PanelSnapshot none;
   none.tab_index = -1;
@@ -162,7 +165,9 @@ void PanelChartView::SetUpAxes() {
   const std::optional<ValueRange> x_range = RangeOf(data_.x);
   x_min_ = x_range ? x_range->min : 0;
   x_max_ = x_range ? x_range->max : 1;
-  FitAxis(x_axis_, ScaleOf(x_range, false));
+  x_scale_ = ScaleOf(x_range, false);
+  FitAxis(x_axis_, x_scale_);
+  FitRowTicks();
 
   std::optional<ValueRange> left, right;
   for (const ChartSeries& s : data_.series) {
@@ -260,6 +265,30 @@ std::vector<QRectF> PanelChartView::TextBoxes() const {
                         .united(entry.text->mapRectToParent(entry.text->boundingRect())));
   }
   return boxes;
+}
+
+void PanelChartView::FitRowTicks() {
+  const qreal width = chart()->plotArea().width();
+  if (width <= 0) return;
+  // As few ticks as leave each label room beside the next, none written
+  // over another, whatever the font and the figures' length.
+  const QFontMetricsF metrics(x_axis_->labelsFont());
+  AxisScale scale = x_scale_;
+  const auto label_width = [&metrics](const AxisScale& s) {
+    const QByteArray format = QByteArray::fromStdString(
+        AxisLabelFormat(s.step, std::max(std::fabs(s.min), std::fabs(s.max))));
+    return std::max(metrics.horizontalAdvance(QString::asprintf(format.constData(), s.min)),
+                    metrics.horizontalAdvance(QString::asprintf(format.constData(), s.max)));
+  };
+  for (int widened = 0; widened < 40; ++widened) {
+    const double ticks = std::floor((scale.max - scale.min) / scale.step) + 1;
+    if (ticks <= 2 || ticks * (label_width(scale) + metrics.averageCharWidth() * 2) <= width) break;
+    scale.step = WiderStep(scale.step);
+  }
+  if (scale.step != x_axis_->tickInterval()) {
+    const QScopedValueRollback<bool> setting_up(setting_up_axes_, true);
+    FitAxis(x_axis_, scale);
+  }
 }
 
 int PanelChartView::PlotColumns() const {

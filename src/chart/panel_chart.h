@@ -71,6 +71,8 @@ class PanelChartView : public QChartView {
   // The row the arrow keys reach from `from` going `direction` (+1, -1).
   int RowBeside(int from, int direction) const;
   void SetUpAxes();
+  // Widens the rows' axis's step until its labels fit side by side.
+  void FitRowTicks();
   void LayOutTexts();
   void DrawSeries();
   int PlotColumns() const;
@@ -88,6 +90,7 @@ class PanelChartView : public QChartView {
   };
   std::vector<LegendEntry> legend_;
   double x_min_ = 0, x_max_ = 1;
+  AxisScale x_scale_{0, 1, 0.2};  // the rows' axis's round scale, before fitting
   int drawn_columns_ = -1;  // the plot width the series were reduced for
   int marked_row_ = -1;
   bool setting_up_axes_ = false;

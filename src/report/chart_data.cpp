@@ -360,6 +360,16 @@ AxisScale NiceScale(double low, double high, bool extend) {
   return {low, high, step};
 }
 
+double WiderStep(double step) {
+  if (!(step > 0) || !std::isfinite(step)) return step;
+  const double magnitude = std::pow(10.0, std::floor(std::log10(step)));
+  const double leading = step / magnitude;
+  // 2.5 goes on to 5 rather than to 2's 2.5 again.
+  for (const double f : {2.0, 5.0, 10.0})
+    if (leading < f * (1 - 1e-9)) return f * magnitude;
+  return 20 * magnitude;
+}
+
 void AlignZeros(AxisScale& left, AxisScale& right) {
   if (!(left.step > 0) || !(right.step > 0)) return;
   const double below = std::max(std::round(-left.min / left.step), std::round(-right.min / right.step));

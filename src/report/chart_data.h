@@ -121,6 +121,10 @@ struct AxisScale {
 };
 AxisScale NiceScale(double low, double high, bool extend);
 
+// The next round step up, for ticks whose labels need more room:
+//   WiderStep(0.5) -> 1   WiderStep(1) -> 2   WiderStep(2) -> 5   WiderStep(2.5e6) -> 5e6
+double WiderStep(double step);
+
 // Two value axes from zero over one plot (their ends on whole steps), the
 // ends moved out by whole steps so that
 // both have as many steps below zero and as many above: their zeros and all

@@ -305,6 +305,11 @@ TEST(AxisLabelFormat, EveryTickReadsApart) {
   }
 }
 
+TEST(WiderStep, NextRoundStepUp) {
+  const std::pair<double, double> cases[] = {{0.5, 1}, {1, 2}, {2, 5}, {2.5, 5}, {5, 10}, {2.5e6, 5e6}, {0.25, 0.5}};
+  for (const auto& [step, wider] : cases) EXPECT_DOUBLE_EQ(WiderStep(step), wider) << step;
+}
+
 TEST(AlignZeros, BothAxesGetTheSameStepsBelowAndAboveZero) {
   const struct {
     AxisScale left, right, want_left, want_right;

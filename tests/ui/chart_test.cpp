@@ -3,6 +3,7 @@
 // dialog answered by the test.
 #include <QApplication>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QTimer>
 #include <functional>
 #include <QImage>
@@ -365,6 +366,13 @@ class ChartTest : public QObject {
         QVERIFY2(title.contains(QString::fromLatin1(line.c_str())), qPrintable(title));
       const QRectF inside = QRectF(QPointF(0, 0), chart->Chart1->chart()->size());
       const std::vector<QRectF> boxes = chart->Chart1->TextBoxes();
+      // The rows' axis's labels stand side by side, none over another.
+      const auto* rows = qobject_cast<QValueAxis*>(chart->Chart1->chart()->axes(Qt::Horizontal).front());
+      const QFontMetricsF metrics(rows->labelsFont());
+      qreal labels_width = 0;
+      for (double v = rows->min(); v <= rows->max(); v += rows->tickInterval())
+        labels_width += metrics.horizontalAdvance(QString::asprintf(rows->labelFormat().toLatin1().constData(), v));
+      QVERIFY2(labels_width < chart->Chart1->chart()->plotArea().width(), qPrintable(QString::number(labels_width)));
       for (std::size_t i = 0; i < boxes.size(); ++i) {
         QVERIFY(inside.contains(boxes[i]));
         QVERIFY(!boxes[i].intersects(chart->Chart1->chart()->plotArea()));
