@@ -170,7 +170,11 @@ void CentreOver(QWidget* dialog, const QWidget* owner) {
     return;
   }
   const QSize outer = dialog->size().grownBy(frame);
-  dialog->move(area.left() + (area.width() - outer.width()) / 2, area.top() + (area.height() - outer.height()) / 2);
+  QPoint corner(area.left() + (area.width() - outer.width()) / 2, area.top() + (area.height() - outer.height()) / 2);
+  // Before its first showing a window has no frame yet, and the window system
+  // puts the frame around the place asked for: ask for the inside's place.
+  if (dialog->frameGeometry() == dialog->geometry()) corner += QPoint(frame.left(), frame.top());
+  dialog->move(corner);
 }
 
 }  // namespace hipoteca
