@@ -214,9 +214,12 @@ void PanelChartView::SetUpAxes() {
 void PanelChartView::LayOutTexts() {
   QChart* c = chart();
   const qreal width = c->size().width();
-  const qreal room = std::max<qreal>(width - 2 * kTextMargin, 1);
+  // The view sizes the chart to its outside, frame included: the frame
+  // covers that much of the chart's edges.
+  const qreal inset = frameWidth();
+  const qreal room = std::max<qreal>(width - 2 * (kTextMargin + inset), 1);
   title_->setTextWidth(room);
-  title_->setPos(kTextMargin, kTextMargin / 2);
+  title_->setPos(kTextMargin + inset, kTextMargin / 2 + inset);
   const qreal title_height = title_->boundingRect().height();
 
   // Entries in rows as wide as the chart, each row centred.
@@ -236,17 +239,19 @@ void PanelChartView::LayOutTexts() {
   }
   const qreal line = legend_.empty() ? 0 : std::max<qreal>(kMarkerSize, legend_.front().text->boundingRect().height()) + 4;
   const qreal legend_height = legend_.empty() ? 0 : line * static_cast<qreal>(rows.size());
-  qreal y = c->size().height() - kTextMargin / 2 - legend_height;
+  qreal y = c->size().height() - kTextMargin / 2 - inset - legend_height;
   for (std::size_t r = 0; r < rows.size(); ++r, y += line) {
-    qreal x = kTextMargin + std::max<qreal>(0, (room - row_widths[r]) / 2);
+    qreal x = kTextMargin + inset + std::max<qreal>(0, (room - row_widths[r]) / 2);
     for (LegendEntry* entry : rows[r]) {
       entry->marker->setPos(x, y + (line - kMarkerSize) / 2);
       entry->text->setPos(x + kMarkerSize + 4, y + (line - entry->text->boundingRect().height()) / 2);
       x += entry_width(*entry) + kLegendSpacing;
     }
   }
-  const QMargins margins(static_cast<int>(kTextMargin), static_cast<int>(std::ceil(title_height + kTextMargin / 2)),
-                         static_cast<int>(kTextMargin), static_cast<int>(std::ceil(legend_height + kTextMargin)));
+  const QMargins margins(static_cast<int>(kTextMargin + inset),
+                         static_cast<int>(std::ceil(title_height + kTextMargin / 2 + inset)),
+                         static_cast<int>(kTextMargin + inset),
+                         static_cast<int>(std::ceil(legend_height + kTextMargin + inset)));
   if (c->margins() != margins) c->setMargins(margins);
 }
 
