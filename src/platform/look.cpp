@@ -10,6 +10,7 @@
 #include <QProxyStyle>
 #include <QRegion>
 #include <QStyleOptionGroupBox>
+#include <QStyleOptionMenuItem>
 
 namespace hipoteca {
 namespace {
@@ -104,6 +105,16 @@ class LookStyle : public QProxyStyle {
     if (element == CE_HeaderEmptyArea) {
       painter->fillRect(option->rect, option->palette.brush(QPalette::Base));
       return;
+    }
+    // A menu title the keyboard has reached (Alt alone, or the arrows along
+    // the bar) is marked as an open one is, not only while hovered.
+    if (element == CE_MenuBarItem && (option->state & State_Selected) && widget != nullptr && widget->hasFocus()) {
+      if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
+        QStyleOptionMenuItem marked = *item;
+        marked.state |= State_Sunken;
+        QProxyStyle::drawControl(element, &marked, painter, widget);
+        return;
+      }
     }
     QProxyStyle::drawControl(element, option, painter, widget);
   }
