@@ -10,10 +10,11 @@ packages=(
   xvfb xauth fonts-dejavu-core
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
   libcups2-dev clang-14 libclang-rt-14-dev
+  libgmp-dev libmpfr-dev python3
 )
 if [ "${1:-}" = "--run" ]; then
   packages=(build-essential cmake qt6-base-dev libgl-dev fonts-dejavu-core fonts-liberation2 qt6-translations-l10n
-    qt6-charts-dev qt6-svg-dev libqt6opengl6-dev libcups2-dev)
+    qt6-charts-dev qt6-svg-dev libqt6opengl6-dev libcups2-dev libgmp-dev libmpfr-dev)
 fi
 missing=()
 for p in "${packages[@]}"; do

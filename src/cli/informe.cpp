@@ -1,4 +1,5 @@
 #include "cli/informe.h"
+#include "cli/simulacion.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -115,9 +116,20 @@ int WriteToOutput(std::FILE* out, std::FILE* err, const std::function<void(Repor
   return 0;
 }
 
+}  // namespace
+
+int WriteStandardOutput(std::FILE* out, std::FILE* err, std::string_view bytes) {
+  return WriteToOutput(out, err, [bytes](ReportSink& sink) { sink.Write(bytes); });
+}
+
+namespace {
+
 int RunCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err,
                const PanelPrinter& print, const PanelPdfWriter& pdf,
                const PanelChartWriter& chart) {
+  if (!args.empty() && args[0] == "simulacion") {
+    return RunSimulacion(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
+  }
   const ParsedCommandLine parsed = ParseCommandLine(args);
   if (std::holds_alternative<HelpRequest>(parsed)) {
     return WriteToOutput(out, err, [](ReportSink& sink) { sink.Write(UsageText()); });

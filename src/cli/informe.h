@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "calc/grid.h"
 #include "cli/options.h"
@@ -42,8 +43,14 @@ using PanelPdfWriter =
 // .svg file; on failure, the error box's text (code page 1252).
 using PanelChartWriter = std::function<std::optional<std::string>(const PanelSnapshot&, const std::string& path)>;
 
+// Writes `bytes` to standard output `out` through the file writer's
+// failure points, as the reports go: returns 0, or 1 after telling a failure
+// on `err` (a reader that went away is not told).
+int WriteStandardOutput(std::FILE* out, std::FILE* err, std::string_view bytes);
+
 // The whole command: arguments without the program name; the report goes to
-// `out`, messages and usage to `err` (UTF-8, one line each). Returns the exit
+// `out`, messages and usage to `err` (UTF-8, one line each). A first
+// argument "simulacion" runs the loan simulator instead (simulacion.h). Returns the exit
 // status: 0 without a message, 1 with one, 2 for a usage error. With
 // --imprimir the panel goes to `print` instead of a report, with --pdf to
 // `pdf`, with --grafico to `chart`; a program built without Qt passes none

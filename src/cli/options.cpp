@@ -24,6 +24,8 @@ bool IsChartFileName(std::string_view name) {
 
 const char* UsageText() {
   return "Uso: hipoteca-informe PANEL TEXTO1 TEXTO2 TEXTO3 [opciones]\n"
+         "     hipoteca-informe simulacion --capital IMPORTE --plazo A\xC3\x91OS --tin PORCENTAJE [...]\n"
+         "                      (el simulador de hipotecas: hipoteca-informe simulacion --help)\n"
          "\n"
          "Calcula un panel como el botón \"Realizar Cálculos\" y escribe en la salida\n"
          "estándar el informe que \"Generar Fichero\" guardaría (código de página 1252,\n"

@@ -6,12 +6,14 @@
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QMainWindow>
 #include <QTranslator>
 #include <stdexcept>
 
 #include "calc/messages.h"
 #include "platform/dialogs.h"
 #include "platform/look.h"
+#include "platform/progress.h"
 
 namespace hipoteca {
 
@@ -31,6 +33,8 @@ void ReportCurrentException() noexcept {
   try {
     try {
       throw;
+    } catch (const Cancelled&) {
+      // The person asked for it: nothing to tell.
     } catch (const std::exception& error) {
       ShowErrorBox(FailureMessage(error));
     } catch (...) {
@@ -39,6 +43,30 @@ void ReportCurrentException() noexcept {
   } catch (...) {
     // The box itself failed (no memory left): nothing more can be shown.
   }
+}
+
+namespace {
+CommandWindow* g_innermost_command = nullptr;
+}  // namespace
+
+CommandWindow::CommandWindow() noexcept
+    : window_(qobject_cast<QApplication*>(QCoreApplication::instance()) ? QApplication::activeWindow()
+                                                                          : nullptr),
+      outer_(g_innermost_command) {
+  g_innermost_command = this;
+}
+
+CommandWindow::~CommandWindow() { g_innermost_command = outer_; }
+
+QWidget* CommandWindow::Current() {
+  if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return nullptr;
+  if (g_innermost_command != nullptr && g_innermost_command->window_ != nullptr &&
+      g_innermost_command->window_->isVisible())
+    return g_innermost_command->window_;
+  if (QWidget* active = QApplication::activeWindow()) return active;
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (window->isVisible() && qobject_cast<QMainWindow*>(window) != nullptr) return window;
+  return nullptr;
 }
 
 void InstallFontSubstitutes() {

@@ -37,7 +37,8 @@ QPageLayout PdfPageLayout() {
                      QPageLayout::Point);
 }
 
-void WritePanelPdf(const PanelSnapshot& panel, const QFont& font, const std::string& path) {
+void WritePanelPdf(const PanelSnapshot& panel, const QFont& font, const std::string& path,
+                   WorkProgress* progress) {
   ReplacingFile file(path);
   {
     SinkDevice device(file);
@@ -47,7 +48,7 @@ void WritePanelPdf(const PanelSnapshot& panel, const QFont& font, const std::str
     pdf.setCreator(QStringLiteral("Hipoteca"));
     TPrinter printer(pdf);
     printer.Canvas().Font = font;
-    PrintPanel(printer, panel);
+    PrintPanel(printer, panel, progress);
   }
   file.Commit();
 }

@@ -12,6 +12,7 @@
 #include <QPageLayout>
 #include <string>
 
+#include "platform/progress.h"
 #include "report/panel.h"
 
 namespace hipoteca {
@@ -23,8 +24,10 @@ QPageLayout PdfPageLayout();
 
 // Writes the pages of `panel` in `font` (the printer font) to `path`. The
 // file appears only once it is complete: an existing file is replaced then,
-// and kept as it was when writing fails. Throws FileError with the report
-// file's codes and messages ("I/O error 112" on a full disk).
-void WritePanelPdf(const PanelSnapshot& panel, const QFont& font, const std::string& path);
+// and kept as it was when writing fails or `progress` is cancelled. Throws
+// FileError with the report file's codes and messages ("I/O error 112" on a
+// full disk), or the progress's Cancelled.
+void WritePanelPdf(const PanelSnapshot& panel, const QFont& font, const std::string& path,
+                   WorkProgress* progress = nullptr);
 
 }  // namespace hipoteca

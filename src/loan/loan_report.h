@@ -1,0 +1,46 @@
+// The simulator's outputs as text: the readable Spanish report, the JSON
+// object and the CSV table of `hipoteca-informe simulacion`, all UTF-8.
+//
+//   LoanJson(result) ->
+//     {"resumen": {"cuota_inicial": 760.03, "cuotas": 360, …, "tae": 4.59},
+//      "cuadro": [
+//       {"mes": 1, "tipo": 4.5, "cuota": 760.03, "intereses": 562.50, …},
+//       …]}
+//   LoanCsv(result) ->
+//     "mes,tipo,cuota,intereses,capital,amortizacion,comision,pendiente\r\n"
+//     "1,4.5,760.03,562.50,197.53,0.00,0.00,149802.47\r\n" …
+//
+// Money always has two decimals, rates as few as they need, the TAE two.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "loan/simulation.h"
+
+namespace hipoteca::loan {
+
+// The report: the inputs, the summary and the month-by-month table, with
+// figures in the Spanish forms ("1.234,56 €", "3,25 %") and LF line ends.
+std::string LoanReportText(const LoanInputs& inputs, const LoanResult& result);
+
+// One JSON object {"resumen": {…}, "cuadro": […]}; every value a number
+// holding the exact decimal.
+std::string LoanJson(const LoanResult& result);
+
+// The table as RFC 4180 CSV: a header line, "," between fields, "." for
+// decimals, CR LF line ends.
+std::string LoanCsv(const LoanResult& result);
+
+// The table's column headings, as the report, the window and the PDF show
+// them: "Mes", "Tipo", "Cuota", "Intereses", "Capital", "Amortización",
+// "Comisión", "Pendiente".
+const std::vector<std::string>& LoanTableHeadings();
+
+// A row's cells in the Spanish forms, in the order of the headings.
+std::vector<std::string> LoanTableCells(const MonthRow& row);
+
+// Why an early repayment was not applied, one Spanish line.
+std::string SkippedRepaymentText(const SkippedRepayment& skipped);
+
+}  // namespace hipoteca::loan

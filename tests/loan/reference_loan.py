@@ -1,0 +1,322 @@
+#!/usr/bin/env python3
+"""A second, independent reckoning of the loan simulator's rules in exact
+fractions, checked against `hipoteca-informe simulacion --json`.
+
+    reference_loan.py HIPOTECA_INFORME [--cases N] [--seed S]
+
+Runs a table of hand-picked loans (ties at half a cent, the floor at 0 %,
+grace months, repayments that move the end, the TAE's exact ties) and N
+random ones, and compares every value of the command's JSON with this
+reckoning. Exits with 1 and prints the first differences on a mismatch.
+"""
+import json
+import random
+import subprocess
+import sys
+from decimal import Decimal, getcontext
+from fractions import Fraction
+
+getcontext().prec = 120
+
+
+def round_half_away(x):
+    x = Fraction(x)
+    q, r = divmod(abs(x.numerator), x.denominator)
+    if 2 * r >= x.denominator:
+        q += 1
+    return q if x >= 0 else -q
+
+
+def cuota(balance, n, rate):
+    """The level payment of `balance` cents over n months at `rate` percent."""
+    i = Fraction(rate) / 1200
+    if i == 0:
+        return round_half_away(Fraction(balance, n))
+    return round_half_away(balance * i / (1 - (1 + i) ** -n))
+
+
+class Loan:
+    def __init__(self, capital, term, tin, grace=0, variable=None, opening=0, costs=0,
+                 insurance=0, repayments=(), fee=0):
+        self.capital = capital          # cents
+        self.term = term                # months
+        self.tin = Fraction(tin)        # percent
+        self.grace = grace
+        self.variable = variable        # (spread, [euribor], revision, initial)
+        self.opening = Fraction(opening)
+        self.costs = costs
+        self.insurance = insurance
+        self.repayments = list(repayments)  # (month, cents or None, 'cuota'|'plazo')
+        self.fee = Fraction(fee)
+
+    def rate(self, m):
+        if not self.variable:
+            return self.tin
+        spread, euribor, revision, initial = self.variable
+        if m <= initial:
+            return self.tin
+        j = (m - initial - 1) // revision
+        return max(Fraction(0), Fraction(euribor[min(j, len(euribor) - 1)]) + Fraction(spread))
+
+    def is_revision(self, m):
+        if not self.variable:
+            return False
+        _, _, revision, initial = self.variable
+        return m > initial and (m - initial - 1) % revision == 0
+
+    def schedule(self, with_repayments=True):
+        by_month = {r[0]: r for r in self.repayments} if with_repayments else {}
+        rows = []
+        balance, last, payment, recompute = self.capital, self.term, None, False
+        m = 0
+        while m < last:
+            m += 1
+            r = self.rate(m)
+            if m > self.grace and (m == self.grace + 1 or self.is_revision(m) or recompute):
+                payment = cuota(balance, last - m + 1, r)
+            recompute = False
+            interest = round_half_away(balance * r / 1200)
+            if m <= self.grace:
+                paid, principal = interest, 0
+            elif m == last or payment - interest >= balance:
+                paid, principal = balance + interest, balance
+            else:
+                paid, principal = payment, payment - interest
+            balance -= principal
+            extra = extra_fee = 0
+            if m in by_month and balance > 0:
+                _, amount, mode = by_month[m]
+                extra = balance if amount is None else min(amount, balance)
+                extra_fee = round_half_away(extra * self.fee / 100)
+                balance -= extra
+                if balance > 0 and mode == 'cuota':
+                    recompute = True
+                elif balance > 0:
+                    n = 1
+                    while n <= last - m and cuota(balance, n, r) > payment:
+                        n += 1
+                    last = min(last, m + n)
+            rows.append(dict(mes=m, tipo=r, cuota=paid, intereses=interest, capital=principal,
+                             amortizacion=extra, comision=extra_fee, pendiente=balance))
+            if balance == 0:
+                break
+        return rows
+
+    def result(self):
+        rows = self.schedule()
+        end = len(rows)
+        opening = round_half_away(self.capital * self.opening / 100)
+        flows = {0: opening + self.costs + self.insurance}
+        insurance = self.insurance
+        for row in rows:
+            premium = self.insurance if row['mes'] % 12 == 0 and row['mes'] < end else 0
+            insurance += premium
+            flows[row['mes']] = row['cuota'] + row['amortizacion'] + row['comision'] + premium
+        total_paid = sum(r['cuota'] + r['amortizacion'] for r in rows)
+        fees = opening + sum(r['comision'] for r in rows)
+        summary = dict(
+            cuota_inicial=rows[self.grace]['cuota'], cuotas=end,
+            total_intereses=sum(r['intereses'] for r in rows),
+            total_amortizado=sum(r['amortizacion'] for r in rows),
+            comisiones=fees, gastos=self.costs, seguros=insurance, total_pagado=total_paid,
+            coste_total=total_paid + fees + self.costs + insurance,
+            tae=tae(self.capital, flows))
+        if self.repayments:
+            plain = sum(r['intereses'] for r in self.schedule(with_repayments=False))
+            summary['ahorro_intereses'] = plain - summary['total_intereses']
+        return summary, rows
+
+
+def tae(capital, flows):
+    """The TAE in hundredths of a percent, rounded half up, decided at the
+    half-way points: exactly when every flow falls on a whole year,
+    otherwise with 120 significant digits."""
+    whole_years = all(t % 12 == 0 for t, a in flows.items() if a)
+    last = max(flows)
+
+    def f(x):  # falls as x grows
+        if whole_years:
+            return sum(a * (1 + x) ** -(t // 12) for t, a in flows.items()) - capital
+        v = (1 / (Decimal(x.numerator) / Decimal(x.denominator) + 1)) ** (Decimal(1) / 12)
+        value = Decimal(0)
+        for t in range(last, -1, -1):
+            value = value * v + flows.get(t, 0)
+        value -= capital
+        assert abs(value) > Decimal(10) ** -90, 'too close to decide'
+        return value
+
+    def rough(x):  # the same in floating point, to find the root
+        v = (1 + x) ** (-1 / 12)
+        return sum(a * v ** t for t, a in flows.items()) - capital
+
+    try:
+        lo, hi = -0.5, 1.0
+        while rough(hi) >= 0:
+            lo, hi = hi, hi * 2
+        for _ in range(100):
+            mid = (lo + hi) / 2
+            if rough(mid) >= 0:
+                lo = mid
+            else:
+                hi = mid
+        k = round_half_away(Fraction(lo) * 10000)
+    except (OverflowError, ValueError, ZeroDivisionError):
+        k = 0
+
+    def above(k):  # the root lies below k + 1/2 hundredths
+        return f(Fraction(2 * k + 1, 20000)) < 0
+
+    step = 1
+    if above(k):
+        while above(k - step):
+            k, step = k - step, step * 2
+        low, high = k - step, k
+    else:
+        while not above(k + step):
+            k, step = k + step, step * 2
+        low, high = k, k + step
+    while high - low > 1:
+        middle = (low + high) // 2
+        low, high = (low, middle) if above(middle) else (middle, high)
+    return Fraction(high, 100)
+
+
+def args_of(case, separator):
+    def num(x, decimals=4):
+        text = ('%.*f' % (decimals, Fraction(x))).rstrip('0').rstrip('.') if Fraction(x) != int(Fraction(x)) else str(int(Fraction(x)))
+        return text.replace('.', separator)
+
+    def money(cents):
+        return num(Fraction(cents, 100), 2)
+
+    a = ['simulacion', '--capital', money(case.capital), '--tin', num(case.tin)]
+    a += ['--plazo', str(case.term // 12)] if case.term % 12 == 0 and case.term <= 1200 and separator == ',' else ['--plazo-meses', str(case.term)]
+    if case.grace:
+        a += ['--carencia', str(case.grace)]
+    if case.variable:
+        spread, euribor, revision, initial = case.variable
+        a += ['--variable', num(spread), '--euribor', ';'.join(num(e) for e in euribor),
+              '--revision', str(revision), '--meses-iniciales', str(initial)]
+    if case.opening:
+        a += ['--apertura', num(case.opening)]
+    if case.costs:
+        a += ['--gastos', money(case.costs)]
+    if case.insurance:
+        a += ['--seguro-anual', money(case.insurance)]
+    for month, amount, mode in case.repayments:
+        a += ['--amortizar', '%d:%s:%s' % (month, 'total' if amount is None else money(amount), mode)]
+    if case.fee:
+        a += ['--comision-amortizacion', num(case.fee)]
+    return a + ['--json']
+
+
+MONEY_KEYS = {'cuota_inicial', 'total_intereses', 'total_amortizado', 'comisiones', 'gastos', 'seguros',
+              'total_pagado', 'coste_total', 'ahorro_intereses', 'cuota', 'intereses', 'capital',
+              'amortizacion', 'comision', 'pendiente'}
+
+
+def expected_value(key, value):
+    if key in MONEY_KEYS:
+        return Decimal(value) / 100
+    if key in ('tipo', 'tae'):
+        return Decimal(value.numerator) / Decimal(value.denominator)
+    return Decimal(value)
+
+
+def compare(program, case, separator):
+    args = args_of(case, separator)
+    run = subprocess.run([program] + args, capture_output=True, timeout=120)
+    if run.returncode != 0:
+        return ['status %d: %s' % (run.returncode, run.stderr.decode())], args
+    got = json.loads(run.stdout, parse_float=Decimal, parse_int=Decimal)
+    summary, rows = case.result()
+    problems = []
+    if set(got['resumen']) != set(summary):
+        problems.append('summary keys %s, expected %s' % (sorted(got['resumen']), sorted(summary)))
+    for key, value in summary.items():
+        if got['resumen'].get(key) != expected_value(key, value):
+            problems.append('resumen.%s = %s, expected %s' % (key, got['resumen'].get(key), expected_value(key, value)))
+    if len(got['cuadro']) != len(rows):
+        problems.append('%d rows, expected %d' % (len(got['cuadro']), len(rows)))
+    for got_row, row in zip(got['cuadro'], rows):
+        for key, value in row.items():
+            if got_row.get(key) != expected_value(key, value):
+                problems.append('mes %d: %s = %s, expected %s' % (row['mes'], key, got_row.get(key), expected_value(key, value)))
+                break
+    # The TAE has exactly two decimals in the text.
+    text = run.stdout.decode()
+    tae_text = text[text.index('"tae": ') + 7:].split(',')[0].split('}')[0]
+    if len(tae_text.split('.')[-1]) != 2 or tae_text.startswith('-0.00'):
+        problems.append('tae written as %s' % tae_text)
+    return problems, args
+
+
+def hand_picked():
+    L = Loan
+    return [
+        L(15000000, 360, '4.5'),                                   # the header's worked example
+        L(31102000, 12, '5.1'),                                    # interest 1,321.835 rounds up
+        L(20201, 12, '0', grace=11, costs=201),                    # TAE exactly 1.005 % -> 1.01
+        L(1, 3, '0'), L(3, 2, '0'), L(2, 1200, '0.0001'),          # tiny loans ending early
+        L(10000000, 240, '2', variable=('0.5', ['-1', '-0.25', '0.1'], 6, 12)),   # floor at 0
+        L(10000000, 120, '3', variable=('1', ['2'], 12, 12)),     # revisions with the rate unchanged
+        L(10000000, 120, '3', grace=30, variable=('1', ['2', '3', '4'], 12, 24)),  # revision inside grace
+        L(20000000, 300, '3.25', repayments=[(60, 2000000, 'plazo'), (120, 3000000, 'cuota')], fee='0.5'),
+        L(20000000, 300, '3.25', repayments=[(100, None, 'cuota'), (200, 100000, 'plazo')]),  # after the end
+        L(20000000, 300, '3.25', repayments=[(299, 50000000, 'plazo')]),  # more than the balance
+        L(5000000, 120, '1', repayments=[(12, 4900000, 'plazo'), (24, 10000, 'plazo')]),
+        L(30000000, 360, '3.1', opening='1', costs=250000, insurance=30000),
+        L(15000000, 480, '2.5', variable=('0.75', ['3.2', '2.9', '2.5'], 12, 12), opening='0.5', insurance=25000),
+        L(100000000000000, 1200, '100', grace=1199),
+        L(100000000000000, 1200, '0.0001', variable=('20', ['30', '-10'], 1, 0),
+          repayments=[(1, 100000000000000, 'cuota')]),
+        L(100000, 24, '10', opening='10', costs=89999),            # costs just below the capital
+    ]
+
+
+def random_case(rng):
+    term = rng.choice([rng.randint(1, 24), rng.randint(1, 120), rng.randint(1, 480), 12 * rng.randint(1, 40)])
+    capital = rng.choice([rng.randint(1, 1000), rng.randint(1, 10 ** 8), rng.randint(1, 10 ** 14)])
+    tin = Fraction(rng.choice([0, rng.randint(0, 150000), rng.randint(0, 1000000)]), 10000)
+    grace = rng.choice([0, 0, rng.randint(0, term - 1)])
+    variable = None
+    if rng.random() < 0.4:
+        variable = (Fraction(rng.randint(-20000, 30000), 10000),
+                    [Fraction(rng.randint(-20000, 60000), 10000) for _ in range(rng.randint(1, 6))],
+                    rng.choice([1, 3, 6, 12]), rng.randint(0, term))
+    opening = Fraction(rng.choice([0, rng.randint(0, 30000)]), 10000)
+    costs = rng.choice([0, rng.randint(0, max(1, capital // 10))])
+    insurance = rng.choice([0, rng.randint(0, max(1, capital // 50))])
+    opening_cents = round_half_away(capital * opening / 100)
+    if opening_cents + costs + insurance >= capital:
+        opening, costs, insurance = Fraction(0), 0, 0
+    repayments = []
+    if term - 1 >= grace + 1 and rng.random() < 0.6:
+        months = rng.sample(range(grace + 1, term), min(rng.randint(1, 4), term - 1 - grace))
+        for month in months:
+            amount = rng.choice([None, rng.randint(1, max(1, capital // 3)), rng.randint(1, capital + 10)])
+            repayments.append((month, amount, rng.choice(['cuota', 'plazo'])))
+    fee = Fraction(rng.choice([0, rng.randint(0, 20000)]), 10000)
+    return Loan(capital, term, tin, grace, variable, opening, costs, insurance, repayments, fee)
+
+
+def main():
+    program = sys.argv[1]
+    cases = int(sys.argv[sys.argv.index('--cases') + 1]) if '--cases' in sys.argv else 60
+    seed = int(sys.argv[sys.argv.index('--seed') + 1]) if '--seed' in sys.argv else 2026
+    rng = random.Random(seed)
+    failures = 0
+    all_cases = hand_picked() + [random_case(rng) for _ in range(cases)]
+    for number, case in enumerate(all_cases):
+        problems, args = compare(program, case, ',' if number % 2 == 0 else '.')
+        if problems:
+            failures += 1
+            print('case %d: %s' % (number, ' '.join(args)))
+            for problem in problems[:8]:
+                print('   ', problem)
+    print('%d loans compared (seed %d), %d differ' % (len(all_cases), seed, failures))
+    sys.exit(1 if failures else 0)
+
+
+if __name__ == '__main__':
+    main()
