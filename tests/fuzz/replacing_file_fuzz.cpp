@@ -34,15 +34,20 @@ namespace {
   std::abort();
 }
 
-// One folder for the whole run, emptied before every input.
+// One folder for the whole run, emptied before every input and removed at
+// the end (kept alive for that: no destructor runs before the removal).
 const fs::path& Folder() {
-  static const fs::path folder = [] {
+  static const fs::path* const folder = [] {
     std::string pattern = (fs::temp_directory_path() / "replacing_fuzz_XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) Fail("mkdtemp");
-    std::atexit([] { fs::remove_all(Folder()); });
-    return fs::path(pattern);
+    return new fs::path(pattern);
   }();
-  return folder;
+  static const int removed_at_exit = std::atexit([] {
+    std::error_code ignored;
+    fs::remove_all(*folder, ignored);
+  });
+  (void)removed_at_exit;
+  return *folder;
 }
 
 std::string ReadFile(const fs::path& path) {
