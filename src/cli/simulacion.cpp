@@ -5,6 +5,7 @@
 
 #include "calc/cp1252.h"
 #include "cli/informe.h"
+#include "cli/options.h"
 #include "loan/loan_report.h"
 #include "loan/simulation.h"
 
@@ -103,6 +104,8 @@ ParsedSimulacion ParseSimulacion(const std::vector<std::string>& args) {
       if (*output_format == SimulacionFormat::kPdf || *output_format == SimulacionFormat::kChart) {
         if (i + 1 == args.size()) return Refusal(arg, "falta su valor tras la opci\xC3\xB3n");
         options.file = args[++i];
+        if (*output_format == SimulacionFormat::kChart && !IsChartFileName(options.file))
+          return Refusal(arg, "escriba un fichero .png o .svg, p. ej. grafico.png");
       }
       continue;
     }

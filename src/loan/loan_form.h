@@ -32,29 +32,29 @@ inline constexpr int kMixedInitialMonths = 120;
 // One row of the early repayments table: its month, an amount or "total",
 // and what it reduces.
 struct RepaymentRow {
-  std::string month;
-  std::string amount;
+  std::string month{};
+  std::string amount{};
   RepaymentMode mode = RepaymentMode::kReducePayment;
   bool operator==(const RepaymentRow&) const = default;
 };
 
 // Every field of the window, UTF-8, as typed.
 struct LoanForm {
-  std::string capital;
-  std::string term;
+  std::string capital{};
+  std::string term{};
   bool term_in_months = false;  // the term's unit: years or months
-  std::string grace;
+  std::string grace{};
   RateKind kind = RateKind::kFixed;
-  std::string tin;
-  std::string spread;    // the variable kinds only
-  std::string euribor;   // "3,2; 2,9; 2,5"
+  std::string tin{};
+  std::string spread{};    // the variable kinds only
+  std::string euribor{};   // "3,2; 2,9; 2,5"
   int revision_months = 12;
-  std::string initial_months;
-  std::string opening_fee;
-  std::string upfront_costs;
-  std::string yearly_insurance;
-  std::vector<RepaymentRow> repayments;
-  std::string repayment_fee;
+  std::string initial_months{};
+  std::string opening_fee{};
+  std::string upfront_costs{};
+  std::string yearly_insurance{};
+  std::vector<RepaymentRow> repayments{};
+  std::string repayment_fee{};
   bool operator==(const LoanForm&) const = default;
 };
 
@@ -62,7 +62,7 @@ struct LoanForm {
 // the table it came from.
 struct LoanFormError {
   LoanField field;
-  std::string message;
+  std::string message{};
   int row = -1;
   bool operator==(const LoanFormError&) const = default;
 };
