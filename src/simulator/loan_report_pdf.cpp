@@ -34,6 +34,9 @@ QFont Font(double points, bool bold = false) {
   QFont font = WindowFont();
   font.setPointSizeF(points);
   font.setBold(bold);
+  // No ligatures: the text taken from the file, searched or copied, reads
+  // "fijo", not "ﬁjo".
+  font.setStyleStrategy(QFont::PreferNoShaping);
   return font;
 }
 

@@ -16,6 +16,7 @@
 #include "calc/messages.h"
 #include "loan/loan_report.h"
 #include "platform/application.h"
+#include "platform/field_names.h"
 #include "platform/keyboard.h"
 #include "platform/string_grid.h"
 #include "platform/text.h"
@@ -69,13 +70,6 @@ QString CellText(const QTableWidget* table, int row, int col) {
   return item == nullptr ? QString() : item->text();
 }
 
-// A caption without its colon, as a box names the field: "Capital (€)".
-QString FieldName(const QLabel* label) {
-  QString name = label->text();
-  if (name.endsWith(QLatin1Char(':'))) name.chop(1);
-  return name;
-}
-
 }  // namespace
 
 template <class Sender, class Signal>
@@ -107,6 +101,7 @@ TForm4::TForm4(QWidget* parent)
   for (std::size_t c = 0; c < headings.size(); ++c)
     GridCuadro->Data().SetCell(static_cast<int>(c), 0, hipoteca::Utf8ToCp1252(headings[c]));
 
+  hipoteca::NameFieldsAfterTheirLabels(this);
   hipoteca::ReturnPressesFocusedButton(this);
   hipoteca::EscapeCloses(this);
   Bind(ButtonCalcular, &QPushButton::clicked, &TForm4::ButtonCalcularClick);
@@ -224,7 +219,7 @@ void TForm4::ButtonCalcularClick(QObject*) {
 
 void TForm4::ButtonAnadirOfertaClick(QObject*) {
   if (!current_ || current_offer_ >= 0 || offers_.size() >= hipoteca::loan::kMaxOffers) return;
-  const std::string name = EditNombreOferta->text().trimmed().toStdString();
+  const std::string name = EditNombreOferta->text().simplified().toStdString();
   current_->offer.name = name.empty() ? hipoteca::loan::NextOfferName(OfferNames()) : name;
   offers_.push_back(*current_);
   current_offer_ = static_cast<int>(offers_.size()) - 1;
@@ -271,9 +266,10 @@ void TForm4::TablaComparacionClick(int column) {
 void TForm4::Rename(int column, const QString& typed) {
   if (column < 0 || column >= static_cast<int>(offers_.size())) return;
   std::string& name = offers_[static_cast<std::size_t>(column)].offer.name;
-  // An empty name keeps the one it had.
-  const QString trimmed = typed.trimmed();
-  if (!trimmed.isEmpty()) name = trimmed.toStdString();
+  // On one line and no longer than the name field takes; an empty name
+  // keeps the one it had.
+  const QString tidy = typed.simplified().left(EditNombreOferta->maxLength());
+  if (!tidy.isEmpty()) name = tidy.toStdString();
   if (current_offer_ == column && current_) current_->offer.name = name;
   {
     const QSignalBlocker quiet(TablaComparacion);
@@ -336,11 +332,16 @@ void TForm4::ButtonCerrarClick(QObject*) { close(); }
 
 void TForm4::keyPressEvent(QKeyEvent* event) {
   // Return that no field took for itself runs "Calcular", as a dialog's
-  // default button.
+  // default button; in a table's cell it only confirms the cell, as in a
+  // spreadsheet, so that a repayment's month is not refused for the amount
+  // not yet typed.
   const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
   if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && modifiers == Qt::NoModifier) {
     event->accept();
-    ButtonCalcular->click();
+    const QWidget* focused = focusWidget();
+    const bool in_cell = focused != nullptr && (TablaAmortizaciones->viewport()->isAncestorOf(focused) ||
+                                                TablaComparacion->viewport()->isAncestorOf(focused));
+    if (!in_cell) ButtonCalcular->click();
     return;
   }
   QWidget::keyPressEvent(event);
@@ -473,28 +474,28 @@ void TForm4::AddRepaymentRow(const RepaymentRow& row) {
 }
 
 void TForm4::Refuse(const hipoteca::loan::LoanFormError& error) {
-  const std::pair<LoanField, std::pair<QLabel*, QWidget*>> fields[] = {
-      {LoanField::kCapital, {LabelCapital, EditCapital}},
-      {LoanField::kTermYears, {LabelPlazo, EditPlazo}},
-      {LoanField::kTermMonths, {LabelPlazo, EditPlazo}},
-      {LoanField::kTin, {LabelTin, EditTin}},
-      {LoanField::kGrace, {LabelCarencia, EditCarencia}},
-      {LoanField::kSpread, {LabelDiferencial, EditDiferencial}},
-      {LoanField::kEuribor, {LabelEuribor, EditEuribor}},
-      {LoanField::kRevision, {LabelRevision, ComboRevision}},
-      {LoanField::kInitialMonths, {LabelMesesIniciales, EditMesesIniciales}},
-      {LoanField::kOpeningFee, {LabelApertura, EditApertura}},
-      {LoanField::kUpfrontCosts, {LabelGastos, EditGastos}},
-      {LoanField::kYearlyInsurance, {LabelSeguro, EditSeguro}},
-      {LoanField::kRepaymentFee, {LabelComision, EditComision}},
+  const std::pair<LoanField, QWidget*> fields[] = {
+      {LoanField::kCapital, EditCapital},
+      {LoanField::kTermYears, EditPlazo},
+      {LoanField::kTermMonths, EditPlazo},
+      {LoanField::kTin, EditTin},
+      {LoanField::kGrace, EditCarencia},
+      {LoanField::kSpread, EditDiferencial},
+      {LoanField::kEuribor, EditEuribor},
+      {LoanField::kRevision, ComboRevision},
+      {LoanField::kInitialMonths, EditMesesIniciales},
+      {LoanField::kOpeningFee, EditApertura},
+      {LoanField::kUpfrontCosts, EditGastos},
+      {LoanField::kYearlyInsurance, EditSeguro},
+      {LoanField::kRepayment, TablaAmortizaciones},
+      {LoanField::kRepaymentFee, EditComision},
   };
-  QString name = GroupAmortizaciones->title() + QStringLiteral(", fila %1").arg(error.row + 1);
   QWidget* field = TablaAmortizaciones;
-  for (const auto& [which, label_and_field] : fields) {
-    if (which != error.field) continue;
-    name = FieldName(label_and_field.first);
-    field = label_and_field.second;
-  }
+  for (const auto& [which, widget] : fields)
+    if (which == error.field) field = widget;
+  // The field as its label names it; a repayment by its row as well.
+  QString name = field->accessibleName();
+  if (field == TablaAmortizaciones) name += QStringLiteral(", fila %1").arg(error.row + 1);
   hipoteca::ShowMessage(hipoteca::ErrorBoxText(hipoteca::ToCp1252(name + QStringLiteral(": ") + Q(error.message))));
   if (field == TablaAmortizaciones) TablaAmortizaciones->setCurrentCell(std::max(0, error.row), 0);
   field->setFocus();

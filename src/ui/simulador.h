@@ -9,7 +9,8 @@
 // what hipoteca-informe simulacion refuses, with the same words: a box
 // names the field by its label and says what it accepts, and the focus goes
 // to that field (to the row, for an early repayment). Return anywhere in the
-// window runs "Calcular"; Escape closes it.
+// window runs "Calcular", but in a table's cell, where it confirms the cell;
+// Escape closes the window.
 #pragma once
 
 #include <QWidget>
