@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QLegend>
 #include <QLocale>
 
 namespace hipoteca {
@@ -9,6 +10,9 @@ namespace hipoteca {
 void ShowLoanChart(PanelChartView& view, const LoanChart& chart) {
   view.chart()->setLocale(QLocale(QLocale::Spanish, QLocale::Spain));
   view.chart()->setLocalizeNumbers(true);
+  // Offers' names may be long: a legend entry cut short shows it whole on
+  // the pointer.
+  view.chart()->legend()->setShowToolTips(true);
   view.SetChart(chart.data, &chart.figures);
 }
 

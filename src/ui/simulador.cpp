@@ -95,7 +95,8 @@ TForm4::TForm4(QWidget* parent)
   TablaAmortizaciones->setItemDelegateForColumn(2, new ModeDelegate(TablaAmortizaciones));
   TablaAmortizaciones->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   TablaComparacion->horizontalHeader()->hide();
-  TablaComparacion->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  TablaComparacion->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  TablaComparacion->verticalHeader()->setHighlightSections(false);
   TablaComparacion->setWordWrap(false);
   const std::vector<std::string>& headings = hipoteca::loan::LoanTableHeadings();
   for (std::size_t c = 0; c < headings.size(); ++c)
@@ -427,6 +428,11 @@ void TForm4::ShowComparison() {
       TablaComparacion->setItem(static_cast<int>(l) + 1, k, cell);
     }
   }
+  // The columns share the width, none narrower than the widest figure.
+  int widest = 0;
+  const QAbstractItemView* view = TablaComparacion;
+  for (int k = 0; k < columns; ++k) widest = std::max(widest, view->sizeHintForColumn(k));
+  TablaComparacion->horizontalHeader()->setMinimumSectionSize(widest);
   if (current_offer_ >= 0) TablaComparacion->setCurrentCell(0, current_offer_);
   LabelMenorCoste->setText(comparison.cheapest_note.empty() ? QString::fromUtf8(kComparisonHint)
                                                             : Q(comparison.cheapest_note));
