@@ -43,6 +43,7 @@ QFont Font(double points, bool bold = false) {
 const QColor kRule(0x99, 0x99, 0x99);
 const QColor kShade(0xee, 0xee, 0xee);
 const QColor kFaint(0x55, 0x55, 0x55);
+const QColor kHeading(0x33, 0x33, 0x33);
 
 // A text wrapped at `width`: between words, or inside a word too long for a
 // line, so that nothing runs past its column.
@@ -178,6 +179,7 @@ class ReportLayout {
     const double top = flow_.Place(paragraph.Height() + Pt(4));
     const double width = Width();
     flow_.Draw([paragraph, top, width](QPainter& p) {
+      p.setPen(kHeading);
       paragraph.Draw(p, QPointF(0, top));
       p.setPen(QPen(kRule, Pt(0.5)));
       p.drawLine(QPointF(0, top + paragraph.Height() + Pt(1.5)), QPointF(width, top + paragraph.Height() + Pt(1.5)));
@@ -327,15 +329,14 @@ class ReportLayout {
     const std::size_t count = flow_.Pages().size();
     for (std::size_t n = 0; n < count; ++n) {
       if (n > 0) pdf.newPage();
-      painter.save();
-      if (n > 0) PageHead(painter);
-      PageFoot(painter, n + 1, count);
-      for (const PageFlow::Drawing& drawing : flow_.Pages()[n]) {
+      const auto drawn = [&painter](const auto& drawing) {
         painter.save();
-        drawing(painter);
+        drawing();
         painter.restore();
-      }
-      painter.restore();
+      };
+      if (n > 0) drawn([&] { PageHead(painter); });
+      drawn([&] { PageFoot(painter, n + 1, count); });
+      for (const PageFlow::Drawing& drawing : flow_.Pages()[n]) drawn([&] { drawing(painter); });
     }
     painter.end();
   }
@@ -352,7 +353,7 @@ class ReportLayout {
       const QFontMetricsF metrics(font, device);
       double captions = 0;
       for (const auto& [caption, value] : lines) captions = std::max(captions, metrics.horizontalAdvance(Q(caption)));
-      caption_width_ = std::min(captions + Pt(8), width * 0.5);
+      caption_width_ = std::min(captions + Pt(8), width * 0.62);
       height_ = title_.Height() + Pt(3);
       for (const auto& [caption, value] : lines) {
         Line line{Paragraph(Q(caption), font, caption_width_ - Pt(8), device),
@@ -413,7 +414,7 @@ class ReportLayout {
     double left = 0;
     for (std::size_t c = 0; c < cells.size(); ++c) {
       const QRectF cell(left + columns.padding, top, columns.widths[c] - 2 * columns.padding, height);
-      p.drawText(cell, Qt::AlignVCenter | (heading ? Qt::AlignHCenter : Qt::AlignRight), cells[c]);
+      p.drawText(cell, Qt::AlignVCenter | Qt::AlignRight, cells[c]);
       left += columns.widths[c];
     }
   }
