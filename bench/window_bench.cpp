@@ -83,20 +83,42 @@ class FirstPaint : public QObject {
   bool seen_ = false;
 };
 
+// The calculator as start-up makes it: the application object, the main
+// window and the settings window.
+struct Program {
+  Program(int& argc, char** argv) : app(argc, argv) {
+    Form1 = &form1;
+    Form2 = &form2;
+  }
+  ~Program() {
+    Form2 = nullptr;
+    Form1 = nullptr;
+  }
+  hipoteca::Application app;
+  TForm1 form1;
+  TForm2 form2;
+};
+
+// Processor and wall seconds of `work`, and of the drawing it leads to.
+struct Timed {
+  double cpu;
+  double wall;
+};
+template <class Work>
+Timed Time(const Work& work) {
+  const double wall = WallSeconds();
+  const double cpu = CpuSeconds();
+  work();
+  return {CpuSeconds() - cpu, WallSeconds() - wall};
+}
+
 int Start(int argc, char** argv, bool main_window, bool text = true) {
   FirstPaint watcher;
   if (main_window) {
-    hipoteca::Application app(argc, argv);
-    TForm1 form1;
-    Form1 = &form1;
-    TForm2 form2;
-    Form2 = &form2;
-    form1.installEventFilter(&watcher);
-    form1.show();
-    const int status = app.exec();
-    Form2 = nullptr;
-    Form1 = nullptr;
-    return status;
+    Program program(argc, argv);
+    program.form1.installEventFilter(&watcher);
+    program.form1.show();
+    return program.app.exec();
   }
   QApplication app(argc, argv);
   QMainWindow window;
@@ -112,11 +134,8 @@ int Start(int argc, char** argv, bool main_window, bool text = true) {
 
 // One press of a panel's button, timed until its grid has been drawn.
 int Press(int argc, char** argv, bool schedule) {
-  hipoteca::Application app(argc, argv);
-  TForm1 form1;
-  Form1 = &form1;
-  TForm2 form2;
-  Form2 = &form2;
+  Program program(argc, argv);
+  TForm1& form1 = program.form1;
   form1.show();
   form1.TabControl1->SetTabIndex(schedule ? 1 : 2);
   QApplication::processEvents();
@@ -133,43 +152,23 @@ int Press(int argc, char** argv, bool schedule) {
   }
   QApplication::processEvents();
 
-  const double wall = WallSeconds();
-  const double cpu = CpuSeconds();
-  if (schedule)
-    form1.Button3Click(form1.Button3);
-  else
-    form1.Button5Click(form1.Button5);
-  QApplication::processEvents();
-  grid->repaint();
-  const double cpu_seconds = CpuSeconds() - cpu;
-  const double wall_seconds = WallSeconds() - wall;
+  const Timed press = Time([&] {
+    if (schedule)
+      form1.Button3Click(form1.Button3);
+    else
+      form1.Button5Click(form1.Button5);
+    QApplication::processEvents();
+    grid->repaint();
+  });
   const int rows = grid->Data().RowCount();
-  std::printf("%.3f %.3f %.0f %d\n", cpu_seconds, wall_seconds, PeakMegabytes(), rows);
-  Form2 = nullptr;
-  Form1 = nullptr;
+  std::printf("%.3f %.3f %.0f %d\n", press.cpu, press.wall, PeakMegabytes(), rows);
   return rows > 1000000 ? 0 : 1;
-}
-
-// Processor and wall seconds of `work`, and of the drawing it leads to.
-struct Timed {
-  double cpu;
-  double wall;
-};
-template <class Work>
-Timed Time(const Work& work) {
-  const double wall = WallSeconds();
-  const double cpu = CpuSeconds();
-  work();
-  return {CpuSeconds() - cpu, WallSeconds() - wall};
 }
 
 // Prints "cpu wall" of each step on a line: open, press, chart, main press.
 int Simulator(int argc, char** argv) {
-  hipoteca::Application app(argc, argv);
-  TForm1 form1;
-  Form1 = &form1;
-  TForm2 form2;
-  Form2 = &form2;
+  Program program(argc, argv);
+  TForm1& form1 = program.form1;
   form1.show();
   QApplication::processEvents();
 
@@ -214,8 +213,6 @@ int Simulator(int argc, char** argv) {
   });
   std::printf("%.4f %.4f %.4f %.4f %.4f %.4f %.4f %.4f %d\n", open.cpu, open.wall, press.cpu, press.wall, chart.cpu,
               chart.wall, main_press.cpu, main_press.wall, months);
-  Form2 = nullptr;
-  Form1 = nullptr;
   return months == 480 ? 0 : 1;
 }
 

@@ -1,34 +1,62 @@
 #include "platform/pdf_export.h"
 
+#include <QIODevice>
 #include <QMarginsF>
 #include <QPageSize>
 #include <QPdfWriter>
 
 #include "platform/print_panel.h"
 #include "platform/printer.h"
-#include "platform/sink_device.h"
 #include "report/replacing_file.h"
 
 namespace hipoteca {
+namespace {
+
+// Qt's PDF writer writes to a QIODevice and does not look at the result:
+// the bytes go to the file through the report's writer, which keeps the
+// first failure for Commit() to raise.
+class SinkDevice : public QIODevice {
+ public:
+  explicit SinkDevice(ReportSink& sink) : sink_(sink) { open(QIODevice::WriteOnly); }
+
+ protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char* data, qint64 size) override {
+    sink_.Write(std::string_view(data, static_cast<std::size_t>(size)));
+    return size;
+  }
+
+ private:
+  ReportSink& sink_;
+};
+
+}  // namespace
 
 QPageLayout PdfPageLayout() {
   return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
                      QPageLayout::Point);
 }
 
-void WritePanelPdf(const PanelSnapshot& panel, const QFont& font, const std::string& path) {
+void WritePdfFile(const std::string& path, const QPageLayout& layout,
+                  const std::function<void(QPdfWriter&)>& draw) {
   ReplacingFile file(path);
   {
     SinkDevice device(file);
     QPdfWriter pdf(&device);
     pdf.setResolution(kPdfResolution);
-    pdf.setPageLayout(PdfPageLayout());
+    pdf.setPageLayout(layout);
     pdf.setCreator(QStringLiteral("Hipoteca"));
+    draw(pdf);
+  }
+  file.Commit();
+}
+
+void WritePanelPdf(const PanelSnapshot& panel, const QFont& font, const std::string& path) {
+  WritePdfFile(path, PdfPageLayout(), [&](QPdfWriter& pdf) {
     TPrinter printer(pdf);
     printer.Canvas().Font = font;
     PrintPanel(printer, panel);
-  }
-  file.Commit();
+  });
 }
 
 }  // namespace hipoteca

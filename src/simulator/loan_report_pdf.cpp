@@ -17,15 +17,14 @@
 
 #include "loan/loan_report.h"
 #include "platform/application.h"
-#include "platform/sink_device.h"
-#include "report/replacing_file.h"
+#include "platform/pdf_export.h"
 #include "simulator/loan_chart_view.h"
 
 namespace hipoteca {
 
 namespace {
 
-constexpr int kDpi = 1200;
+constexpr int kDpi = kPdfResolution;
 double Pt(double points) { return points * kDpi / 72.0; }
 
 QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
@@ -467,15 +466,8 @@ void WriteLoanReportPdf(const std::vector<const loan::Offer*>& offers, const Loa
   ShowLoanChart(view, chart);
   QCoreApplication::processEvents();
 
-  ReplacingFile file(path);
-  {
-    SinkDevice device(file);
-    QPdfWriter pdf(&device);
-    pdf.setResolution(kDpi);
-    pdf.setPageLayout(ReportPageLayout());
-    pdf.setCreator(QStringLiteral("Hipoteca"));
+  WritePdfFile(path, ReportPageLayout(), [&](QPdfWriter& pdf) {
     pdf.setTitle(QStringLiteral("Simulaci\u00F3n de hipoteca"));
-
     ReportLayout layout(pdf, date);
     layout.Title();
     if (offers.size() > 1) layout.Comparison(offers);
@@ -487,8 +479,7 @@ void WriteLoanReportPdf(const std::vector<const loan::Offer*>& offers, const Loa
     layout.Chart(view);
     for (const loan::Offer* offer : offers) layout.Table(*offer);
     layout.Write(pdf);
-  }
-  file.Commit();
+  });
 }
 
 }  // namespace hipoteca

@@ -53,8 +53,7 @@ void ShowRefusal(const std::optional<std::string>& refusal) {
 
 template <class Sender, class Signal>
 void TForm1::Bind(Sender* sender, Signal signal, void (TForm1::*handler)(QObject*)) {
-  connect(sender, signal, this,
-          [this, sender, handler] { hipoteca::RunHandler([&] { (this->*handler)(sender); }); });
+  hipoteca::BindHandler(this, sender, signal, handler);
 }
 
 TForm1::TForm1(QWidget* parent)

@@ -72,12 +72,6 @@ QString CellText(const QTableWidget* table, int row, int col) {
 
 }  // namespace
 
-template <class Sender, class Signal>
-void TForm4::Bind(Sender* sender, Signal signal, void (TForm4::*handler)(QObject*)) {
-  connect(sender, signal, this,
-          [this, sender, handler] { hipoteca::RunHandler([&] { (this->*handler)(sender); }); });
-}
-
 TForm4::TForm4(QWidget* parent)
     : QWidget(parent, Qt::Window),
       SaveDialogCsv(new hipoteca::SaveDialog(this)),
@@ -105,15 +99,15 @@ TForm4::TForm4(QWidget* parent)
   hipoteca::NameFieldsAfterTheirLabels(this);
   hipoteca::ReturnPressesFocusedButton(this);
   hipoteca::EscapeCloses(this);
-  Bind(ButtonCalcular, &QPushButton::clicked, &TForm4::ButtonCalcularClick);
-  Bind(ButtonAnadirOferta, &QPushButton::clicked, &TForm4::ButtonAnadirOfertaClick);
-  Bind(ButtonQuitarOferta, &QPushButton::clicked, &TForm4::ButtonQuitarOfertaClick);
-  Bind(ButtonAnadirAmortizacion, &QPushButton::clicked, &TForm4::ButtonAnadirAmortizacionClick);
-  Bind(ButtonQuitarAmortizacion, &QPushButton::clicked, &TForm4::ButtonQuitarAmortizacionClick);
-  Bind(ButtonExportarCsv, &QPushButton::clicked, &TForm4::ButtonExportarCsvClick);
-  Bind(ButtonExportarPdf, &QPushButton::clicked, &TForm4::ButtonExportarPdfClick);
-  Bind(ButtonGuardarImagen, &QPushButton::clicked, &TForm4::ButtonGuardarImagenClick);
-  Bind(ButtonCerrar, &QPushButton::clicked, &TForm4::ButtonCerrarClick);
+  hipoteca::BindHandler(this, ButtonCalcular, &QPushButton::clicked, &TForm4::ButtonCalcularClick);
+  hipoteca::BindHandler(this, ButtonAnadirOferta, &QPushButton::clicked, &TForm4::ButtonAnadirOfertaClick);
+  hipoteca::BindHandler(this, ButtonQuitarOferta, &QPushButton::clicked, &TForm4::ButtonQuitarOfertaClick);
+  hipoteca::BindHandler(this, ButtonAnadirAmortizacion, &QPushButton::clicked, &TForm4::ButtonAnadirAmortizacionClick);
+  hipoteca::BindHandler(this, ButtonQuitarAmortizacion, &QPushButton::clicked, &TForm4::ButtonQuitarAmortizacionClick);
+  hipoteca::BindHandler(this, ButtonExportarCsv, &QPushButton::clicked, &TForm4::ButtonExportarCsvClick);
+  hipoteca::BindHandler(this, ButtonExportarPdf, &QPushButton::clicked, &TForm4::ButtonExportarPdfClick);
+  hipoteca::BindHandler(this, ButtonGuardarImagen, &QPushButton::clicked, &TForm4::ButtonGuardarImagenClick);
+  hipoteca::BindHandler(this, ButtonCerrar, &QPushButton::clicked, &TForm4::ButtonCerrarClick);
 
   // Choosing a kind of rate offers its initial months: a mixed loan is fixed
   // for years, a variable one for its first year.

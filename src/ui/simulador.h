@@ -77,9 +77,6 @@ class TForm4 : public QWidget, public Ui::TForm4 {
   void Rename(int column, const QString& name);
   std::vector<std::string> OfferNames() const;
 
-  template <class Sender, class Signal>
-  void Bind(Sender* sender, Signal signal, void (TForm4::*handler)(QObject*));
-
   std::optional<Simulation> current_;
   std::vector<Simulation> offers_;
   int current_offer_ = -1;  // the offer whose result is on show, or -1

@@ -9,59 +9,24 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
+
+#include "headless_run.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-struct Result {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-std::string Quoted(const std::string& arg) {
-  std::string quoted = "'";
-  for (const char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
+using namespace hipoteca::headless;
 
 const std::vector<std::string> kLoan = {"simulacion", "--capital", "150000", "--plazo", "30", "--tin", "4,5",
                                         "--amortizar", "60:20000:plazo"};
 
-class SimulacionFiles : public testing::Test {
+class SimulacionFiles : public Command {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("simulacion-files-test-" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  Result Run(std::vector<std::string> args, const std::string& prefix = "") {
-    std::string command = prefix + "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + Quoted(HIPOTECA_INFORME);
-    for (const std::string& arg : args) command += " " + Quoted(arg);
-    command += " >" + Quoted(dir_ / "out") + " 2>" + Quoted(dir_ / "err");
-    const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(dir_ / "out"), Slurp(dir_ / "err")};
-  }
-
   std::vector<std::string> With(std::vector<std::string> extra) {
     std::vector<std::string> args = kLoan;
     args.insert(args.end(), extra.begin(), extra.end());
     return args;
   }
-
-  fs::path dir_;
 };
 
 // The PDF report of the one loan: every page numbered, the summary on the
