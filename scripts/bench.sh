@@ -7,6 +7,9 @@
 #     press to the drawn grid (target 1.5 s and 400 MB of peak memory each);
 #   - the export of that schedule through the file writer, against the same
 #     bytes in 128-byte writes (target 2 x);
+#   - the loan simulator: a 1,200-month variable loan revised every month with
+#     four early repayments (target 20 ms) and a 30-year fixed loan (2 ms),
+#     against one 360-row schedule of the amortization panel;
 #   - the main window's start until first drawn, against a bare Qt window
 #     with a menu and one line of text (target 1.3 x); an empty window, which
 #     loads no fonts or icons at all, is shown for comparison;
@@ -25,7 +28,7 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DHIPOTECA_TESTS=OFF -DHIPOTECA_GUI=ON >/dev/null
 cmake --build build-bench -j "$(nproc)" --target hipoteca_press_bench hipoteca_window_bench \
-  hipoteca_chart_bench hipoteca_bench hipoteca_grid_bench >/dev/null
+  hipoteca_chart_bench hipoteca_bench hipoteca_grid_bench hipoteca_loan_bench >/dev/null
 export QT_QPA_PLATFORM=offscreen
 XDG_RUNTIME_DIR=$(mktemp -d)
 export XDG_RUNTIME_DIR
@@ -55,6 +58,7 @@ press schedule "1,000,000-month schedule"
 press compound "1,000,000-year compound table"
 
 "$bin/hipoteca_press_bench" export || status=1
+"$bin/hipoteca_loan_bench" || status=1
 
 # Start-up until the window is first drawn, from the launch of the process;
 # the two kinds alternate, nine of each, and the medians are compared.

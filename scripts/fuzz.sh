@@ -9,7 +9,7 @@ seconds=${1:-15}
 cmake --preset fuzz -DHIPOTECA_WERROR=ON
 cmake --build build-fuzz -j "$(nproc)"
 status=0
-for target in conversions panels report layout; do
+for target in conversions panels report layout loan; do
   scratch=$(mktemp -d)
   log=build-fuzz/${target}_fuzz.log
   if build-fuzz/tests/fuzz/${target}_fuzz -dict=tests/fuzz/hipoteca.dict -max_total_time="$seconds" \

@@ -5,16 +5,25 @@
 // The view keeps the full table and draws what ReducePoints keeps for the
 // plot's width in pixels, again whenever that width changes, so a
 // million-row schedule draws and resizes like a twelve-row one. Hovering
-// the plot shows the cells of the nearest row as the grid shows them.
+// the plot shows the cells of the nearest row as the grid shows them; with
+// the keyboard focus on the chart, Left and Right move that row as the
+// pointer moving by a pixel would (at least one row), Home and End go to the
+// first and the last.
 #pragma once
 
 #include <QChartView>
+#include <QRectF>
 #include <QString>
+#include <QStringList>
+#include <vector>
 
 #include "report/chart_data.h"
 #include "report/panel.h"
 
 class QGraphicsLineItem;
+class QGraphicsRectItem;
+class QGraphicsSimpleTextItem;
+class QGraphicsTextItem;
 class QValueAxis;
 
 namespace hipoteca {
@@ -37,6 +46,15 @@ class PanelChartView : public QChartView {
   // The row under the pointer at a position of the view; the empty text
   // when there is none. The same text RowHovered sends.
   QString RowCaptionAt(QPoint position);
+  // The chart row now marked (an index of Data().x), -1 for none.
+  int MarkedRow() const { return marked_row_; }
+
+  // The legend's texts, one per column of the table, and the title with the
+  // summary lines as shown: whole, wrapped where the chart is too narrow.
+  QStringList LegendTexts() const;
+  QString TitleText() const;
+  // Where the title and each legend entry stand, in the chart's coordinates.
+  std::vector<QRectF> TextBoxes() const;
 
   // The chart as PNG or SVG bytes, at the view's size.
   enum class ImageFormat { kPng, kSvg };
@@ -49,9 +67,17 @@ class PanelChartView : public QChartView {
  protected:
   void mouseMoveEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  // Marks a chart row (-1: none) and gives its cells' caption.
+  QString MarkRow(int index);
+  // The row the arrow keys reach from `from` going `direction` (+1, -1).
+  int RowBeside(int from, int direction) const;
   void SetUpAxes();
+  // Widens the rows' axis's step until its labels fit side by side.
+  void FitRowTicks();
+  void LayOutTexts();
   void DrawSeries();
   int PlotColumns() const;
 
@@ -61,8 +87,16 @@ class PanelChartView : public QChartView {
   QValueAxis* y_axis_;
   QValueAxis* y2_axis_;
   QGraphicsLineItem* marker_;
+  QGraphicsTextItem* title_;
+  struct LegendEntry {
+    QGraphicsRectItem* marker;
+    QGraphicsSimpleTextItem* text;
+  };
+  std::vector<LegendEntry> legend_;
   double x_min_ = 0, x_max_ = 1;
+  AxisScale x_scale_{0, 1, 0.2};  // the rows' axis's round scale, before fitting
   int drawn_columns_ = -1;  // the plot width the series were reduced for
+  int marked_row_ = -1;
   bool setting_up_axes_ = false;
 };
 
@@ -71,6 +105,6 @@ PanelChartView::ImageFormat ImageFormatOf(const QString& file_name);
 
 // Writes the chart to a file through the report's file writer: a file that
 // cannot be written raises the same FileError as the text report.
-void SaveChartImage(PanelChartView& view, const QString& file_name);
+void SaveChartImage(PanelChartView& view, const QString& file_name, PanelChartView::ImageFormat format);
 
 }  // namespace hipoteca

@@ -19,7 +19,8 @@ std::optional<std::string> WriteChartFile(const PanelSnapshot& panel, const std:
     QCoreApplication::processEvents();
     form.ShowPanel(panel);
     QCoreApplication::processEvents();
-    SaveChartImage(*form.Chart1, QFile::decodeName(QByteArray::fromStdString(path)));
+    const QString name = QFile::decodeName(QByteArray::fromStdString(path));
+    SaveChartImage(*form.Chart1, name, ImageFormatOf(name));
   });
 }
 

@@ -149,45 +149,63 @@ std::string LoanReportText(const LoanInputs& inputs, const LoanResult& result) {
   return text;
 }
 
-std::string LoanJson(const LoanResult& result) {
-  const LoanSummary& s = result.summary;
-  std::string json = "{\"resumen\": {";
-  json += "\"cuota_inicial\": " + MoneyText(s.first_payment);
-  json += ", \"cuotas\": " + std::to_string(s.payments);
-  json += ", \"total_intereses\": " + MoneyText(s.total_interest);
-  json += ", \"total_amortizado\": " + MoneyText(s.total_early_repaid);
-  json += ", \"comisiones\": " + MoneyText(s.fees);
-  json += ", \"gastos\": " + MoneyText(s.upfront_costs);
-  json += ", \"seguros\": " + MoneyText(s.insurance);
-  json += ", \"total_pagado\": " + MoneyText(s.total_paid);
-  json += ", \"coste_total\": " + MoneyText(s.total_cost);
-  json += ", \"tae\": " + s.tae;
-  if (s.interest_saved) json += ", \"ahorro_intereses\": " + MoneyText(*s.interest_saved);
-  json += "},\n \"cuadro\": [";
-  for (std::size_t k = 0; k < result.rows.size(); ++k) {
-    const MonthRow& r = result.rows[k];
-    json += k == 0 ? "\n  {" : ",\n  {";
-    json += "\"mes\": " + std::to_string(r.month);
-    json += ", \"tipo\": " + RateText(r.rate);
-    json += ", \"cuota\": " + MoneyText(r.payment);
-    json += ", \"intereses\": " + MoneyText(r.interest);
-    json += ", \"capital\": " + MoneyText(r.principal);
-    json += ", \"amortizacion\": " + MoneyText(r.early_repayment);
-    json += ", \"comision\": " + MoneyText(r.early_repayment_fee);
-    json += ", \"pendiente\": " + MoneyText(r.balance);
-    json += "}";
+namespace {
+
+// Named exact decimals, in the order the files hold them.
+using Fields = std::vector<std::pair<const char*, std::string>>;
+
+Fields SummaryFields(const LoanSummary& s) {
+  Fields fields = {{"cuota_inicial", MoneyText(s.first_payment)},
+                   {"cuotas", std::to_string(s.payments)},
+                   {"total_intereses", MoneyText(s.total_interest)},
+                   {"total_amortizado", MoneyText(s.total_early_repaid)},
+                   {"comisiones", MoneyText(s.fees)},
+                   {"gastos", MoneyText(s.upfront_costs)},
+                   {"seguros", MoneyText(s.insurance)},
+                   {"total_pagado", MoneyText(s.total_paid)},
+                   {"coste_total", MoneyText(s.total_cost)},
+                   {"tae", s.tae}};
+  if (s.interest_saved) fields.emplace_back("ahorro_intereses", MoneyText(*s.interest_saved));
+  return fields;
+}
+
+Fields RowFields(const MonthRow& r) {
+  return {{"mes", std::to_string(r.month)},          {"tipo", RateText(r.rate)},
+          {"cuota", MoneyText(r.payment)},           {"intereses", MoneyText(r.interest)},
+          {"capital", MoneyText(r.principal)},       {"amortizacion", MoneyText(r.early_repayment)},
+          {"comision", MoneyText(r.early_repayment_fee)}, {"pendiente", MoneyText(r.balance)}};
+}
+
+// {"a": 1, "b": 2.50}: every value is a number.
+std::string JsonObject(const Fields& fields) {
+  std::string json = "{";
+  for (const auto& [name, value] : fields) json += (json.size() > 1 ? ", \"" : "\"") + std::string(name) + "\": " + value;
+  return json + "}";
+}
+
+// Fields joined by ",", ended by CR LF: the values, or with `names` the names.
+std::string CsvLine(const Fields& fields, bool names) {
+  std::string line;
+  for (const auto& [name, value] : fields) {
+    if (!line.empty()) line += ',';
+    line += names ? std::string(name) : value;
   }
-  json += "\n ]}\n";
-  return json;
+  return line + "\r\n";
+}
+
+}  // namespace
+
+std::string LoanJson(const LoanResult& result) {
+  std::string json = "{\"resumen\": " + JsonObject(SummaryFields(result.summary)) + ",\n \"cuadro\": [";
+  for (std::size_t k = 0; k < result.rows.size(); ++k) {
+    json += (k == 0 ? "\n  " : ",\n  ") + JsonObject(RowFields(result.rows[k]));
+  }
+  return json + "\n ]}\n";
 }
 
 std::string LoanCsv(const LoanResult& result) {
-  std::string csv = "mes,tipo,cuota,intereses,capital,amortizacion,comision,pendiente\r\n";
-  for (const MonthRow& r : result.rows) {
-    csv += std::to_string(r.month) + "," + RateText(r.rate) + "," + MoneyText(r.payment) + "," +
-           MoneyText(r.interest) + "," + MoneyText(r.principal) + "," + MoneyText(r.early_repayment) + "," +
-           MoneyText(r.early_repayment_fee) + "," + MoneyText(r.balance) + "\r\n";
-  }
+  std::string csv = CsvLine(RowFields(MonthRow{}), true);
+  for (const MonthRow& row : result.rows) csv += CsvLine(RowFields(row), false);
   return csv;
 }
 

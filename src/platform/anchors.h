@@ -9,6 +9,18 @@
 //
 // Every other widget keeps its designed place. At the parent's designed size
 // every widget stands where the form puts it.
+//
+// Two more properties let a text keep room for itself:
+//
+//   "fitsText" true      the widget grows beyond its anchored place to its
+//                        size hint (its whole text): leftwards when it keeps
+//                        to the right edge, else rightwards, and downwards;
+//                        never out of its parent
+//   "yieldsTo" "Label11" the widget's right edge keeps its designed distance
+//                        from that sibling's left edge when the sibling grows
+//                        towards it
+//
+// A fitted widget is placed again whenever its size hint changes.
 #pragma once
 
 class QWidget;

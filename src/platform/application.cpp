@@ -6,11 +6,13 @@
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QMainWindow>
 #include <QTranslator>
 #include <stdexcept>
 
 #include "platform/dialogs.h"
 #include "platform/look.h"
+#include "platform/progress.h"
 
 namespace hipoteca {
 
@@ -30,6 +32,8 @@ void ReportCurrentException() noexcept {
   try {
     try {
       throw;
+    } catch (const Cancelled&) {
+      // The person asked for it: nothing to tell.
     } catch (const std::exception& error) {
       ShowErrorBox(error.what());
     } catch (...) {
@@ -38,6 +42,30 @@ void ReportCurrentException() noexcept {
   } catch (...) {
     // The box itself failed (no memory left): nothing more can be shown.
   }
+}
+
+namespace {
+CommandWindow* g_innermost_command = nullptr;
+}  // namespace
+
+CommandWindow::CommandWindow() noexcept
+    : window_(qobject_cast<QApplication*>(QCoreApplication::instance()) ? QApplication::activeWindow()
+                                                                          : nullptr),
+      outer_(g_innermost_command) {
+  g_innermost_command = this;
+}
+
+CommandWindow::~CommandWindow() { g_innermost_command = outer_; }
+
+QWidget* CommandWindow::Current() {
+  if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return nullptr;
+  if (g_innermost_command != nullptr && g_innermost_command->window_ != nullptr &&
+      g_innermost_command->window_->isVisible())
+    return g_innermost_command->window_;
+  if (QWidget* active = QApplication::activeWindow()) return active;
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (window->isVisible() && qobject_cast<QMainWindow*>(window) != nullptr) return window;
+  return nullptr;
 }
 
 void InstallFontSubstitutes() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QPointer>
 #include <QString>
 #include <exception>
 
@@ -20,7 +21,7 @@ QString ApplicationTitleOf(const QString& program_path);
 QString ApplicationTitle();
 
 // Shows the error box for the exception being handled (call it inside a
-// catch block). Never throws.
+// catch block); a Cancelled job shows none. Never throws.
 void ReportCurrentException() noexcept;
 
 // The wait cursor over every window of the program for as long as it lives.
@@ -50,11 +51,34 @@ class IdleCursor {
   bool shown_;
 };
 
+// The window a running command belongs to: the one that was active when
+// its handler started. Boxes and dialogs stand centred over it, also when the
+// window system has not yet given the focus back after an earlier dialog
+// (the error box of a failed save from "Gráfico" opens over "Gráfico").
+// Commands nest while a print spools, so these scopes stack.
+class CommandWindow {
+ public:
+  CommandWindow() noexcept;
+  ~CommandWindow();
+  CommandWindow(const CommandWindow&) = delete;
+  CommandWindow& operator=(const CommandWindow&) = delete;
+
+  // The innermost running command's window when it is still shown; else the
+  // active window; else the main window; null without any.
+  static QWidget* Current();
+
+ private:
+  QPointer<QWidget> window_;
+  CommandWindow* outer_;
+};
+
 // Runs a handler to its end under the wait cursor; an exception that ends it
 // early restores the cursor, is shown in the error box and goes no further,
-// so nothing ever crosses Qt's event loop.
+// so nothing ever crosses Qt's event loop. A cancelled long job (Cancelled)
+// ends it without a box.
 template <class Handler>
 void RunHandler(Handler&& handler) noexcept {
+  const CommandWindow window;
   try {
     const BusyCursor busy;
     handler();

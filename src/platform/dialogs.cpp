@@ -2,12 +2,13 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QTreeView>
 #include <QSpacerItem>
-#include <QMainWindow>
+#include <QScreen>
 #include <QStringList>
 #include <string>
 
@@ -17,15 +18,6 @@
 
 namespace hipoteca {
 namespace {
-
-// Boxes and dialogs stand over the active window, or over the main window
-// when none is active yet.
-QWidget* OwnerWindow() {
-  if (QWidget* active = QApplication::activeWindow()) return active;
-  for (QWidget* window : QApplication::topLevelWidgets())
-    if (window->isVisible() && qobject_cast<QMainWindow*>(window) != nullptr) return window;
-  return nullptr;
-}
 
 // The width a box needs for its caption in the window manager's title bar:
 // the caption in a bold, somewhat larger face than the box's, and room for
@@ -38,7 +30,8 @@ int CaptionWidth(const QWidget& box, const QString& caption) {
 }
 
 void ShowRealBox(const MessageBoxRequest& request) {
-  QMessageBox box(request.icon, request.caption, request.text, QMessageBox::Ok, OwnerWindow());
+  Centred<QMessageBox> box(request.icon, request.caption, request.text, QMessageBox::Ok,
+                           CommandWindow::Current());
   box.setWindowModality(Qt::ApplicationModal);
   // A short message must not make the box narrower than its caption.
   if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
@@ -48,8 +41,8 @@ void ShowRealBox(const MessageBoxRequest& request) {
   box.exec();
 }
 
-std::optional<QString> RunRealSaveDialog(const SaveDialogRequest& request) {
-  QFileDialog dialog(OwnerWindow());
+std::optional<SaveDialogAnswer> RunRealSaveDialog(const SaveDialogRequest& request) {
+  Centred<QFileDialog> dialog(CommandWindow::Current());
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
@@ -57,6 +50,9 @@ std::optional<QString> RunRealSaveDialog(const SaveDialogRequest& request) {
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setWindowModality(Qt::ApplicationModal);
   dialog.setNameFilter(request.filter);
+  const QStringList filters = request.filter.split(QStringLiteral(";;"));
+  if (request.filter_index >= 0 && request.filter_index < filters.size())
+    dialog.selectNameFilter(filters[request.filter_index]);
   // Room for every column of the detailed list, dates included.
   if (auto* list = dialog.findChild<QTreeView*>()) {
     for (int column = 1; column < list->header()->count(); ++column)
@@ -67,7 +63,25 @@ std::optional<QString> RunRealSaveDialog(const SaveDialogRequest& request) {
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty() || chosen.first().isEmpty()) return std::nullopt;
-  return chosen.first();
+  return SaveDialogAnswer(chosen.first(), static_cast<int>(filters.indexOf(dialog.selectedNameFilter())));
+}
+
+// The filters as (description, patterns) pairs.
+QStringList FilterPatterns(const QString& filter, int index) {
+  const QStringList parts = filter.split(QLatin1Char('|'));
+  const qsizetype at = 2 * static_cast<qsizetype>(index) + 1;
+  if (index < 0 || at >= parts.size()) return {};
+  return parts[at].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+}
+
+int FilterCount(const QString& filter) { return static_cast<int>(filter.split(QLatin1Char('|')).size() / 2); }
+
+// The extension of a file name's last part, without the dot; empty when it
+// has none (a leading dot starts a hidden name, not an extension).
+QString ExtensionOf(const QString& path) {
+  const QString name = path.section(QLatin1Char('/'), -1);
+  const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+  return dot > 0 ? name.mid(dot + 1) : QString();
 }
 
 MessageBoxFunction& BoxFunction() {
@@ -115,12 +129,52 @@ QString QtFilter(const QString& filter) {
   return entries.join(QStringLiteral(";;"));
 }
 
+QString FilterExtension(const QString& filter, int index) {
+  const QStringList patterns = FilterPatterns(filter, index);
+  if (patterns.isEmpty() || !patterns.first().startsWith(QLatin1String("*."))) return {};
+  const QString extension = patterns.first().mid(2);
+  return extension.contains(QLatin1Char('*')) || extension.contains(QLatin1Char('?')) ? QString() : extension;
+}
+
 bool SaveDialog::Execute() {
   const IdleCursor idle;
-  const std::optional<QString> chosen = DialogFunction()({QtFilter(Filter), FileName});
+  const std::optional<SaveDialogAnswer> chosen = DialogFunction()({QtFilter(Filter), FileName, FilterIndex});
   if (!chosen) return false;
-  FileName = *chosen;
+  FileName = chosen->file_name;
+  if (chosen->filter_index >= 0 && chosen->filter_index < FilterCount(Filter)) FilterIndex = chosen->filter_index;
+  if (DefaultExt.isEmpty()) return true;
+  const QString extension = ExtensionOf(FileName);
+  if (extension.isEmpty() && !QFileInfo::exists(FileName)) {
+    const QString added = FilterExtension(Filter, FilterIndex);
+    FileName += QLatin1Char('.') + (added.isEmpty() ? DefaultExt : added);
+  } else {
+    // A name that carries one of the filters' extensions says which it wants.
+    for (int i = 0; i < FilterCount(Filter); ++i)
+      if (FilterExtension(Filter, i).compare(extension, Qt::CaseInsensitive) == 0) FilterIndex = i;
+  }
   return true;
+}
+
+void CentreOver(QWidget* dialog, const QWidget* owner) {
+  QRect area;
+  QMargins frame;
+  if (owner != nullptr && owner->isVisible()) {
+    area = owner->frameGeometry();
+    // The dialog gets the same window-manager frame as its owner.
+    const QRect inner = owner->geometry();
+    frame = QMargins(inner.left() - area.left(), inner.top() - area.top(), area.right() - inner.right(),
+                     area.bottom() - inner.bottom());
+  } else if (const QScreen* screen = dialog->screen()) {
+    area = screen->availableGeometry();
+  } else {
+    return;
+  }
+  const QSize outer = dialog->size().grownBy(frame);
+  QPoint corner(area.left() + (area.width() - outer.width()) / 2, area.top() + (area.height() - outer.height()) / 2);
+  // Before its first showing a window has no frame yet, and the window system
+  // puts the frame around the place asked for: ask for the inside's place.
+  if (dialog->frameGeometry() == dialog->geometry()) corner += QPoint(frame.left(), frame.top());
+  dialog->move(corner);
 }
 
 }  // namespace hipoteca

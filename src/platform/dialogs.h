@@ -5,9 +5,11 @@
 #include <QMessageBox>
 #include <QObject>
 #include <QString>
+#include <QWidget>
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace hipoteca {
 
@@ -32,14 +34,21 @@ void ShowMessage(std::string_view message);
 //   ShowErrorBox("I/O error 112") -> box text "I/O error 112."
 void ShowErrorBox(std::string_view message);
 
-// What the save dialog is asked: Qt's filter and the name offered.
+// What the save dialog is asked: Qt's filter, the name offered and the
+// filter offered as chosen (counted from 0).
 struct SaveDialogRequest {
   QString filter;
   QString file_name;
+  int filter_index = 0;
 };
-// The chosen full path, or nothing when the user cancelled or no dialog
-// could be shown.
-using SaveDialogFunction = std::function<std::optional<QString>(const SaveDialogRequest&)>;
+// The chosen full path as typed, and the filter chosen (-1: the one offered).
+struct SaveDialogAnswer {
+  SaveDialogAnswer(QString name, int filter = -1) : file_name(std::move(name)), filter_index(filter) {}
+  QString file_name;
+  int filter_index;
+};
+// The answer, or nothing when the user cancelled or no dialog could be shown.
+using SaveDialogFunction = std::function<std::optional<SaveDialogAnswer>(const SaveDialogRequest&)>;
 SaveDialogFunction SetSaveDialogFunction(SaveDialogFunction run);
 
 // A filter written as "description|pattern|description|pattern", patterns
@@ -48,19 +57,55 @@ SaveDialogFunction SetSaveDialogFunction(SaveDialogFunction run);
 //   QtFilter("Textos|*.txt;*.asc|Todos|*.*")  -> "Textos (*.txt *.asc);;Todos (*.*)"
 QString QtFilter(const QString& filter);
 
-// A file-save dialog that keeps the last chosen name and offers it again.
-// It adds no extension and does not ask before an existing file is replaced.
+// The extension a filter's first pattern gives a name: "svg" for "*.svg",
+// nothing for "*" or "*.*".
+QString FilterExtension(const QString& filter, int index);
+
+// A file-save dialog that keeps the last chosen name and filter and offers
+// them again. It does not ask before an existing file is replaced.
+//
+// With DefaultExt empty the name stays as typed. Otherwise the chosen filter
+// decides, and a name without an extension gets the filter's, unless a file
+// of that very name exists (picked from the list, it is the one replaced):
+//   Filter "Imagen PNG|*.png|Imagen SVG|*.svg", DefaultExt "png"
+//   "sinext2", SVG chosen      -> "sinext2.svg", FilterIndex 1
+//   "grafico.svg", PNG chosen  -> "grafico.svg", FilterIndex 1 (the name's
+//                                 own extension names the filter)
+//   "notas.v2", SVG chosen     -> "notas.v2", FilterIndex 1
 class SaveDialog : public QObject {
   Q_OBJECT
 
  public:
   using QObject::QObject;
 
-  QString Filter;    // "description|pattern" pairs
-  QString FileName;  // the last chosen name
+  QString Filter;      // "description|pattern" pairs
+  QString FileName;    // the last chosen name
+  QString DefaultExt;  // the extension for a filter that gives none
+  int FilterIndex = 0; // the filter chosen, from 0
 
-  // Modal; true when the user chose a name, now in FileName.
+  // Modal, centred over the window whose command asks; true when the user
+  // chose a name, now in FileName.
   bool Execute();
+};
+
+// Moves a top-level dialog, at its final size, so that its frame stands
+// centred on `owner`'s frame (on the screen's middle without an owner).
+void CentreOver(QWidget* dialog, const QWidget* owner);
+
+// A Qt dialog class whose instances stand centred over the window of the
+// running command (CommandWindow) when they are shown, whatever size they
+// take while showing:
+//   Centred<QProgressDialog> progress;
+template <class Dialog>
+class Centred : public Dialog {
+ public:
+  using Dialog::Dialog;
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    Dialog::showEvent(event);
+    CentreOver(this, this->parentWidget() != nullptr ? this->parentWidget()->window() : nullptr);
+  }
 };
 
 }  // namespace hipoteca

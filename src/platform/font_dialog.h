@@ -24,10 +24,17 @@ using FontDialogRunner = std::function<std::optional<QFont>(QWidget* parent, con
 //   ShownFont(8-point "MS Sans Serif") -> 8-point "Liberation Sans", Regular
 QFont ShownFont(const QFont& font);
 
+// A family's plainest style: normal weight, upright, neither narrowed nor
+// widened, whatever the family calls it.
+//   RegularStyle("DejaVu Serif")    -> "Book"
+//   RegularStyle("Liberation Sans") -> "Regular"
+QString RegularStyle(const QString& family);
+
 // Qt's font dialog (the runner in use unless replaced): it opens on
-// ShownFont(initial) and lists that family's own styles (bold, italic where
-// the family has them). Confirming the font it opened on gives back `initial`
-// itself, so OK without a change changes nothing.
+// ShownFont(initial), centred over the window that asks, and lists that
+// family's own styles (bold, italic where the family has them); picking
+// another family selects its RegularStyle. Confirming the font it opened on
+// gives back `initial` itself, so OK without a change changes nothing.
 std::optional<QFont> RunFontDialog(QWidget* parent, const QFont& initial);
 
 // Replaces the runner for every dialog (an empty function restores

@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QShortcut>
 #include <QPushButton>
 #include <QWidget>
 
@@ -67,5 +69,18 @@ void ReturnPresses(std::initializer_list<QLineEdit*> fields, QAbstractButton* bu
 }
 
 void EscapeCloses(QWidget* window) { window->installEventFilter(new EscapeCloser(window)); }
+
+void MenuKeys(QMenuBar* bar) {
+  auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), bar->window());
+  f10->setContext(Qt::WindowShortcut);
+  QObject::connect(f10, &QShortcut::activated, bar, [bar] {
+    for (QAction* title : bar->actions()) {
+      if (title->isVisible() && title->isEnabled() && !title->isSeparator()) {
+        bar->setActiveAction(title);
+        return;
+      }
+    }
+  });
+}
 
 }  // namespace hipoteca

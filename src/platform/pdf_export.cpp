@@ -51,11 +51,12 @@ void WritePdfFile(const std::string& path, const QPageLayout& layout,
   file.Commit();
 }
 
-void WritePanelPdf(const PanelSnapshot& panel, const QFont& font, const std::string& path) {
+void WritePanelPdf(const PanelSnapshot& panel, const QFont& font, const std::string& path,
+                   WorkProgress* progress) {
   WritePdfFile(path, PdfPageLayout(), [&](QPdfWriter& pdf) {
     TPrinter printer(pdf);
     printer.Canvas().Font = font;
-    PrintPanel(printer, panel);
+    PrintPanel(printer, panel, progress);
   });
 }
 

@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/progress.h"
 #include "report/panel.h"
 
 class QPdfWriter;
@@ -33,8 +34,10 @@ void WritePdfFile(const std::string& path, const QPageLayout& layout,
 
 // Writes the pages of `panel` in `font` (the printer font) to `path`. The
 // file appears only once it is complete: an existing file is replaced then,
-// and kept as it was when writing fails. Throws FileError with the report
-// file's codes and messages ("I/O error 112" on a full disk).
-void WritePanelPdf(const PanelSnapshot& panel, const QFont& font, const std::string& path);
+// and kept as it was when writing fails or `progress` is cancelled. Throws
+// FileError with the report file's codes and messages ("I/O error 112" on a
+// full disk), or the progress's Cancelled.
+void WritePanelPdf(const PanelSnapshot& panel, const QFont& font, const std::string& path,
+                   WorkProgress* progress = nullptr);
 
 }  // namespace hipoteca

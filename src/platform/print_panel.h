@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/printer.h"
+#include "platform/progress.h"
 #include "report/panel.h"
 
 namespace hipoteca {
@@ -11,7 +12,8 @@ namespace hipoteca {
 // In this order: pen width 1, page height, page width, begin the document,
 // the pages of the layout, end the document. Throws EPrinter when the
 // printer cannot be found or opened, or a job of this process is open; no
-// job stays open after it returns or throws.
-void PrintPanel(TPrinter& printer, const PanelSnapshot& panel);
+// job stays open after it returns or throws. With `progress`, each page
+// drawn is told to it, and its Cancelled ends the job unprinted.
+void PrintPanel(TPrinter& printer, const PanelSnapshot& panel, WorkProgress* progress = nullptr);
 
 }  // namespace hipoteca

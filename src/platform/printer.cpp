@@ -1,6 +1,7 @@
 #include "platform/printer.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QPagedPaintDevice>
 #include <QFontMetricsF>
 #include <QPen>
@@ -9,6 +10,7 @@
 #include <QPrinterInfo>
 #include <QString>
 #include <cassert>
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -78,6 +80,40 @@ bool JobHandedOver(const QPrinter& device) {
 #else
   (void)device;
   return true;
+#endif
+}
+
+// The highest number among this user's jobs on the device's queue, done
+// or not; 0 without any.
+int LastJobOf(const QPrinter& device) {
+#if HIPOTECA_HAVE_CUPS
+  if (device.outputFormat() != QPrinter::NativeFormat) return 0;
+  cups_job_t* jobs = nullptr;
+  const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, QueueName(device).constData(), 1, CUPS_WHICHJOBS_ALL);
+  int last = 0;
+  for (int i = 0; i < count; ++i) last = std::max(last, jobs[i].id);
+  cupsFreeJobs(count, jobs);
+  return last;
+#else
+  (void)device;
+  return 0;
+#endif
+}
+
+// Cancels this user's jobs on the device's queue numbered after `last_job`:
+// the one just handed over.
+void CancelJobsAfter(const QPrinter& device, int last_job) {
+#if HIPOTECA_HAVE_CUPS
+  if (device.outputFormat() != QPrinter::NativeFormat) return;
+  const QByteArray queue = QueueName(device);
+  cups_job_t* jobs = nullptr;
+  const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.constData(), 1, CUPS_WHICHJOBS_ACTIVE);
+  for (int i = 0; i < count; ++i)
+    if (jobs[i].id > last_job) cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.constData(), jobs[i].id, 0);
+  cupsFreeJobs(count, jobs);
+#else
+  (void)device;
+  (void)last_job;
 #endif
 }
 
@@ -154,9 +190,12 @@ void TPrinter::NewPage() {
 }
 
 void TPrinter::SpoolPause() {
-  // While a page spools the window keeps answering: other commands may run
-  // now, and a print among them finds this job open.
-  if (QCoreApplication::instance() != nullptr) QCoreApplication::processEvents();
+  // While a page spools the windows keep repainting; keys and clicks wait
+  // until the job is over (or go to its progress dialog), so no command
+  // pauses it unseen. A command that runs all the same (a timer's) finds
+  // this job open.
+  if (QCoreApplication::instance() != nullptr)
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void TPrinter::EndDoc() {
@@ -175,8 +214,16 @@ void TPrinter::Abort() {
   if (!printing_) return;
   printing_ = false;
   canvas_.painter_ = nullptr;
-  if (device_ != nullptr) device_->abort();
+  if (device_ == nullptr) {
+    painter_.end();
+    return;
+  }
+  device_->abort();
+  // Qt's CUPS engine cannot drop a document: it hands it over as it ends.
+  // The print service then gets to cancel it before it prints.
+  const int last_job = LastJobOf(*device_);
   painter_.end();
+  CancelJobsAfter(*device_, last_job);
 }
 
 TPrinter& Printer() {

@@ -95,12 +95,14 @@ class TPrinter {
   // canvas font scaled to the printer's resolution.
   void BeginDoc();
   // Each page handed to the spooler, the last one at EndDoc, lets pending
-  // window events run (commands among them) before the job goes on.
+  // window events run (but keys and clicks, which wait for the job's end)
+  // before the job goes on.
   void NewPage();
   void EndDoc();
-  // Closes the open job, if any, after an unexpected failure: dropped where
-  // the print engine can drop it; Qt's CUPS engine cannot, and sends the
-  // pages drawn so far. Either way no job stays open.
+  // Closes the open job, if any, after a failure or a cancel: dropped where
+  // the print engine can drop it; Qt's CUPS engine cannot, so the job it
+  // hands over is cancelled at the print service at once. Either way no job
+  // stays open.
   void Abort();
   bool Printing() const { return printing_; }
 

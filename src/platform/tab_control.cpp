@@ -2,7 +2,10 @@
 
 #include <QStyleOptionTabWidgetFrame>
 #include <QStylePainter>
+#include <QKeySequence>
+#include <QShortcut>
 #include <QTabBar>
+#include <utility>
 
 namespace hipoteca {
 
@@ -15,6 +18,21 @@ TabControl::TabControl(QWidget* parent) : QWidget(parent), bar_(new QTabBar(this
     if (!programmatic_) emit Change();
   });
   PlaceBar();
+  const std::pair<QKeySequence, int> keys[] = {{QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+                                               {QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+                                               {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
+                                               {QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1}};
+  for (const auto& [key, by] : keys) {
+    auto* shortcut = new QShortcut(key, this);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, this, [this, by = by] { Step(by); });
+  }
+}
+
+void TabControl::Step(int by) {
+  const int count = bar_->count();
+  if (count < 2) return;
+  bar_->setCurrentIndex((bar_->currentIndex() + by + count) % count);
 }
 
 QStringList TabControl::Tabs() const {

@@ -1,6 +1,10 @@
 // A tab strip over a client area that holds the panels, which the owner
 // shows and hides itself when the tab changes (the panels are ordinary child
 // widgets lying on top of each other, not pages of a stacked widget).
+//
+// Anywhere in its window, Ctrl+Tab and Ctrl+PgDn choose the next tab,
+// Ctrl+Shift+Tab and Ctrl+PgUp the one before, round from the last to the
+// first and back, as the user's choice (Change follows).
 #pragma once
 
 #include <QStringList>
@@ -38,6 +42,7 @@ class TabControl : public QWidget {
 
  private:
   void PlaceBar();
+  void Step(int by);
 
   QTabBar* bar_;
   bool programmatic_ = false;

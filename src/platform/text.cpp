@@ -1,6 +1,8 @@
 #include "platform/text.h"
 
+#include <QFontMetrics>
 #include <QLabel>
+#include <QStringList>
 #include <QLineEdit>
 #include <QVariant>
 
@@ -42,6 +44,17 @@ std::string Caption(const QLabel* label) {
 void SetCaption(QLabel* label, std::string_view cp1252) {
   QString shown = FromCp1252(cp1252);
   shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  const int limit = label->property("breaksAtColonBeyond").toInt();
+  if (limit > 0) {
+    const QFontMetrics metrics(label->font());
+    QStringList lines = shown.split(QLatin1Char('\n'));
+    for (QString& line : lines) {
+      const qsizetype colon = line.indexOf(QLatin1String(": "));
+      if (colon >= 0 && metrics.horizontalAdvance(line) > limit)
+        line = line.left(colon + 1) + QLatin1Char('\n') + line.mid(colon + 2);
+    }
+    shown = lines.join(QLatin1Char('\n'));
+  }
   label->setProperty(kCaptionProperty,
                      QByteArray(cp1252.data(), static_cast<qsizetype>(cp1252.size())));
   label->setProperty(kShownProperty, shown);

@@ -24,7 +24,11 @@ std::string Text(const QLineEdit* edit);
 
 // A label's caption, kept byte for byte: a caption may hold CR LF between its
 // lines (the amortization summary), which the label shows as line breaks and
-// gives back unchanged.
+// gives back unchanged. A label with the dynamic property
+// "breaksAtColonBeyond" (a width in pixels) shows each line wider than that
+// on two, after its first ": ":
+//   "Total a Pagar: 175377012452393820000000000000.00" ->
+//   "Total a Pagar:" / "175377012452393820000000000000.00"
 std::string Caption(const QLabel* label);
 void SetCaption(QLabel* label, std::string_view cp1252);
 

@@ -194,7 +194,7 @@ ChartData PanelChart(const PanelSnapshot& panel) {
 }
 
 std::vector<ChartPoint> ReducePoints(const std::vector<double>& x, const std::vector<double>& y,
-                                     double x_min, double x_max, int columns) {
+                                     double x_min, double x_max, int columns, bool highest_only) {
   const std::size_t n = std::min(x.size(), y.size());
   std::vector<ChartPoint> out;
   const auto add_break = [&out] {
@@ -216,6 +216,7 @@ std::vector<ChartPoint> ReducePoints(const std::vector<double>& x, const std::ve
   out.reserve(4 * static_cast<std::size_t>(columns));
   const double scale = columns / (x_max - x_min);
   long column = -1;
+  std::size_t first = n;                   // the column's first row with an x
   std::size_t low = n, high = n;           // rows of the column's extremes
   bool gap_first = false, gap_last = false;  // gaps before its first, after its last number
   const auto flush = [&] {
@@ -223,9 +224,13 @@ std::vector<ChartPoint> ReducePoints(const std::vector<double>& x, const std::ve
       if (gap_first) add_break();
     } else {
       if (gap_first) add_break();
-      const std::size_t a = std::min(low, high), b = std::max(low, high);
-      out.push_back({x[a], y[a]});
-      if (b != a) out.push_back({x[b], y[b]});
+      if (highest_only) {
+        out.push_back({x[first], y[high]});
+      } else {
+        const std::size_t a = std::min(low, high), b = std::max(low, high);
+        out.push_back({x[a], y[a]});
+        if (b != a) out.push_back({x[b], y[b]});
+      }
       if (gap_last) add_break();
     }
     low = high = n;
@@ -238,6 +243,7 @@ std::vector<ChartPoint> ReducePoints(const std::vector<double>& x, const std::ve
       if (c != column) {
         flush();
         column = c;
+        first = i;
       }
     }
     if (std::isnan(x[i]) || std::isnan(y[i])) {
@@ -354,11 +360,49 @@ AxisScale NiceScale(double low, double high, bool extend) {
   return {low, high, step};
 }
 
+double WiderStep(double step) {
+  if (!(step > 0) || !std::isfinite(step)) return step;
+  const double magnitude = std::pow(10.0, std::floor(std::log10(step)));
+  const double leading = step / magnitude;
+  // 2.5 goes on to 5 rather than to 2's 2.5 again.
+  for (const double f : {2.0, 5.0, 10.0})
+    if (leading < f * (1 - 1e-9)) return f * magnitude;
+  return 20 * magnitude;
+}
+
+void AlignZeros(AxisScale& left, AxisScale& right) {
+  if (!(left.step > 0) || !(right.step > 0)) return;
+  const double below = std::max(std::round(-left.min / left.step), std::round(-right.min / right.step));
+  const double above = std::max(std::round(left.max / left.step), std::round(right.max / right.step));
+  const AxisScale l{-below * left.step, above * left.step, left.step};
+  const AxisScale r{-below * right.step, above * right.step, right.step};
+  for (const AxisScale& a : {l, r})
+    if (!std::isfinite(a.min) || !std::isfinite(a.max) || !std::isfinite(a.max - a.min) || !(below >= 0) ||
+        !(above >= 0))
+      return;
+  left = l;
+  right = r;
+}
+
 std::string AxisLabelFormat(double step, double largest_magnitude) {
-  if (largest_magnitude >= 1e15) return "%.2e";
+  if (largest_magnitude >= 1e15) {
+    // The mantissa's digits down to the place of the step's last figure.
+    int digits = 2;
+    if (step > 0 && std::isfinite(step) && std::isfinite(largest_magnitude)) {
+      double mantissa = step / std::pow(10.0, std::floor(std::log10(step)));
+      int figures = 0;  // figures after the step's first: 1 for 2.5
+      while (figures < 3 && std::fabs(mantissa - std::round(mantissa)) > 1e-6) {
+        mantissa *= 10;
+        ++figures;
+      }
+      const int places = static_cast<int>(std::floor(std::log10(largest_magnitude)) - std::floor(std::log10(step))) + figures;
+      digits = std::clamp(places, 2, 16);
+    }
+    return "%." + std::to_string(digits) + "e";
+  }
   int decimals = 0;
   if (step > 0 && std::isfinite(step)) {
-    for (double scaled = step; decimals < 6; scaled *= 10, ++decimals) {
+    for (double scaled = step; decimals < 15; scaled *= 10, ++decimals) {
       if (std::fabs(scaled - std::round(scaled)) <= 1e-9 * scaled) break;
     }
   }

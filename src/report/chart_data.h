@@ -83,8 +83,13 @@ struct ChartPoint {
 // x of the row it came from. A row without a number breaks the line (once,
 // however many follow); a gap inside a pixel column between its two
 // extremes is narrower than a pixel and is not drawn.
+//
+// With `highest_only`, each pixel column gives one point: its highest value
+// at the x of the column's first row. Bands are reduced so: their top edge
+// then runs clean over the pixels, and a band and the band stacked on it
+// share their points' x, so the edge between them is one line.
 std::vector<ChartPoint> ReducePoints(const std::vector<double>& x, const std::vector<double>& y,
-                                     double x_min, double x_max, int columns);
+                                     double x_min, double x_max, int columns, bool highest_only = false);
 
 // The unbroken stretches of a reduced line.
 std::vector<std::vector<ChartPoint>> SplitAtBreaks(const std::vector<ChartPoint>& points);
@@ -119,9 +124,24 @@ struct AxisScale {
 };
 AxisScale NiceScale(double low, double high, bool extend);
 
-// A printf label format for an axis with ticks `step` apart: as many
-// decimals as the step needs (up to six), the exponent form beyond 1e15.
+// The next round step up, for ticks whose labels need more room:
+//   WiderStep(0.5) -> 1   WiderStep(1) -> 2   WiderStep(2) -> 5   WiderStep(2.5e6) -> 5e6
+double WiderStep(double step);
+
+// Two value axes from zero over one plot (their ends on whole steps), the
+// ends moved out by whole steps so that
+// both have as many steps below zero and as many above: their zeros and all
+// their ticks fall on the same heights, and one grid serves both. Ends that
+// would leave the double range keep the axes as they were.
+//   {-3, 1, 1} and {-400000, 100000, 100000} -> {-4, 1, 1}, unchanged
+//   {0, 1, 0.2} and {-400000, 100000, 100000} -> {-0.8, 1, 0.2}, {-400000, 500000, 100000}
+void AlignZeros(AxisScale& left, AxisScale& right);
+
+// A printf label format for an axis with ticks `step` apart that tells every
+// tick apart: as many decimals as the step needs, the exponent form beyond
+// 1e15 with as many digits as the step needs there.
 //   AxisLabelFormat(0.5, 7.5) -> "%.1f"   AxisLabelFormat(200000, 1e6) -> "%.0f"
+//   AxisLabelFormat(2.5e27, 1e30) -> "%.4e" (1.0000e+30, 1.0025e+30)
 std::string AxisLabelFormat(double step, double largest_magnitude);
 
 }  // namespace hipoteca

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QLegend>
 #include <QLocale>
 
 namespace hipoteca {
@@ -10,9 +9,6 @@ namespace hipoteca {
 void ShowLoanChart(PanelChartView& view, const LoanChart& chart) {
   view.chart()->setLocale(QLocale(QLocale::Spanish, QLocale::Spain));
   view.chart()->setLocalizeNumbers(true);
-  // Offers' names may be long: a legend entry cut short shows it whole on
-  // the pointer.
-  view.chart()->legend()->setShowToolTips(true);
   view.SetChart(chart.data, &chart.figures);
 }
 
@@ -24,7 +20,8 @@ void WriteLoanChartImage(const LoanChart& chart, const std::string& path) {
   view.show();
   ShowLoanChart(view, chart);
   QCoreApplication::processEvents();
-  SaveChartImage(view, QFile::decodeName(QByteArray::fromStdString(path)));
+  const QString name = QFile::decodeName(QByteArray::fromStdString(path));
+  SaveChartImage(view, name, ImageFormatOf(name));
 }
 
 }  // namespace hipoteca

@@ -1,6 +1,7 @@
 #include "ui/config.h"
 
 #include "platform/application.h"
+#include "platform/entry_marks.h"
 #include "platform/keyboard.h"
 
 TForm2* Form2 = nullptr;
@@ -11,6 +12,7 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window) {
   move(property("designedPosition").toPoint());
   hipoteca::ReturnPressesFocusedButton(this);
   hipoteca::EscapeCloses(this);
+  hipoteca::MarkIncompleteNumbers(this);
   connect(Button1, &QPushButton::clicked, this,
           [this] { hipoteca::RunHandler([this] { Button1Click(Button1); }); });
 }

@@ -1,10 +1,12 @@
 #include "ui/grafico.h"
 
 #include "platform/application.h"
+#include "platform/keyboard.h"
 
 namespace {
 
-const char* const kHoverHint = "Pase el ratón por el gráfico para ver las cifras de la fila más cercana.";
+const char* const kHoverHint =
+    "Pase el ratón por el gráfico (o use las flechas) para ver las cifras de la fila más cercana.";
 
 }  // namespace
 
@@ -12,7 +14,9 @@ TForm3::TForm3(QWidget* parent) : QWidget(parent, Qt::Window), SaveDialog1(new h
   setupUi(this);
   move(property("designedPosition").toPoint());
   SaveDialog1->FileName = QStringLiteral("grafico.png");
+  SaveDialog1->DefaultExt = QStringLiteral("png");
   Label1->setText(QString::fromUtf8(kHoverHint));
+  hipoteca::EscapeCloses(this);
   connect(Button1, &QPushButton::clicked, this,
           [this] { hipoteca::RunHandler([this] { Button1Click(Button1); }); });
   connect(Button2, &QPushButton::clicked, this,
@@ -30,7 +34,9 @@ void TForm3::ShowPanel(const hipoteca::PanelSnapshot& panel) {
 void TForm3::Button1Click(QObject*) {
   SaveDialog1->Filter = QStringLiteral("Imagen PNG|*.png|Imagen SVG|*.svg");
   if (!SaveDialog1->Execute()) return;
-  hipoteca::SaveChartImage(*Chart1, SaveDialog1->FileName);
+  hipoteca::SaveChartImage(*Chart1, SaveDialog1->FileName,
+                           SaveDialog1->FilterIndex == 1 ? hipoteca::PanelChartView::ImageFormat::kSvg
+                                                         : hipoteca::PanelChartView::ImageFormat::kPng);
 }
 
 void TForm3::Button2Click(QObject*) { hide(); }

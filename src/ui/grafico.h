@@ -19,7 +19,8 @@ class TForm3 : public QWidget, public Ui::TForm3 {
   // Draws the panel's grid and summary as they stand now.
   void ShowPanel(const hipoteca::PanelSnapshot& panel);
 
-  // "Guardar imagen…": the chart as PNG, or SVG for a name ending in ".svg".
+  // "Guardar imagen…": the chart as PNG or SVG, as the chosen filter says;
+  // a name without an extension gets the filter's.
   void Button1Click(QObject* Sender);
   // "Cerrar": hides the window.
   void Button2Click(QObject* Sender);

@@ -11,10 +11,12 @@
 #include "calc/tables.h"
 #include "platform/anchors.h"
 #include "platform/application.h"
+#include "platform/entry_marks.h"
 #include "platform/keyboard.h"
 #include "platform/pdf_export.h"
 #include "platform/print_panel.h"
 #include "platform/printer.h"
+#include "platform/progress.h"
 #include "platform/string_grid.h"
 #include "platform/text.h"
 #include "report/file_writer.h"
@@ -61,10 +63,13 @@ TForm1::TForm1(QWidget* parent)
       SaveDialog1(new hipoteca::SaveDialog(this)),
       SaveDialog2(new hipoteca::SaveDialog(this)) {
   setupUi(this);
+  SaveDialog2->DefaultExt = QStringLiteral("pdf");
   move(property("designedPosition").toPoint());
   TabControl1->setFocusProxy(TabControl1->Bar());
   hipoteca::ApplyAnchors(this);
   hipoteca::ReturnPressesFocusedButton(this);
+  hipoteca::MenuKeys(MainMenu1);
+  hipoteca::MarkIncompleteNumbers(this);
   hipoteca::ReturnPresses({Edit1, Edit2, Edit3}, Button1);
   hipoteca::ReturnPresses({Edit4, Edit5, Edit6}, Button3);
   hipoteca::ReturnPresses({Edit7, Edit8, Edit9}, Button5);
@@ -202,7 +207,8 @@ void TForm1::Configuracin1Click(QObject*) {
 }
 
 void TForm1::ImprimirLenguetaActiva1Click(QObject*) {
-  hipoteca::PrintPanel(hipoteca::Printer(), ActivePanel());
+  hipoteca::WorkProgress progress(QStringLiteral("Imprimiendo"));
+  hipoteca::PrintPanel(hipoteca::Printer(), ActivePanel(), &progress);
 }
 
 void TForm1::Configuracin2Click(QObject*) {
@@ -236,8 +242,9 @@ void TForm1::closeEvent(QCloseEvent* event) {
 void TForm1::ExportarLenguetaActivaaPDF1Click(QObject*) {
   SaveDialog2->Filter = QStringLiteral("Documentos PDF|*.pdf");
   if (!SaveDialog2->Execute()) return;
+  hipoteca::WorkProgress progress(QStringLiteral("Exportando a PDF"));
   hipoteca::WritePanelPdf(ActivePanel(), hipoteca::Printer().Canvas().Font,
-                          QFile::encodeName(SaveDialog2->FileName).toStdString());
+                          QFile::encodeName(SaveDialog2->FileName).toStdString(), &progress);
 }
 
 void TForm1::SimuladordeHipoteca1Click(QObject*) {

@@ -82,8 +82,11 @@ TForm4::TForm4(QWidget* parent)
   // the frames of the fields then scroll.
   if (const QScreen* shown_on = screen()) resize(size().boundedTo(shown_on->availableGeometry().size() * 0.9));
   SaveDialogCsv->FileName = QStringLiteral("simulacion.csv");
+  SaveDialogCsv->DefaultExt = QStringLiteral("csv");
   SaveDialogPdf->FileName = QStringLiteral("simulacion.pdf");
+  SaveDialogPdf->DefaultExt = QStringLiteral("pdf");
   SaveDialogImagen->FileName = QStringLiteral("grafico-simulacion.png");
+  SaveDialogImagen->DefaultExt = QStringLiteral("png");
 
   ComboRevision->setCurrentIndex(static_cast<int>(kRevisionMonths.size()) - 1);
   TablaAmortizaciones->setItemDelegateForColumn(2, new ModeDelegate(TablaAmortizaciones));
@@ -320,7 +323,9 @@ void TForm4::ButtonExportarPdfClick(QObject*) {
 void TForm4::ButtonGuardarImagenClick(QObject*) {
   SaveDialogImagen->Filter = QStringLiteral("Imagen PNG|*.png|Imagen SVG|*.svg");
   if (!SaveDialogImagen->Execute()) return;
-  hipoteca::SaveChartImage(*GraficoPrestamo, SaveDialogImagen->FileName);
+  hipoteca::SaveChartImage(*GraficoPrestamo, SaveDialogImagen->FileName,
+                           SaveDialogImagen->FilterIndex == 1 ? hipoteca::PanelChartView::ImageFormat::kSvg
+                                                              : hipoteca::PanelChartView::ImageFormat::kPng);
 }
 
 void TForm4::ButtonCerrarClick(QObject*) { close(); }

@@ -9,6 +9,9 @@
 #include <QPageLayout>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QProgressDialog>
+#include <QScopeGuard>
+#include <QTimer>
 #include <QRect>
 #include <gtest/gtest.h>
 
@@ -16,6 +19,9 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -446,6 +452,54 @@ TEST_F(PdfWithoutPrinter, WindowWritesTheLayoutsPages) {
   ExpectPdfExportShowsLayout(ReadPdfWords(path), layout);
   EXPECT_EQ(RunShell("pdfinfo '" + path + "' | grep '^Page size'").out,
             "Page size:       595 x 842 pts (A4)\n");
+}
+
+// A long export shows its pages in a progress dialog; "Cancelar" ends it
+// with no box and no new file: an older file of the name stays as it was,
+// and no hidden file is left beside it. A name without an extension gets
+// ".pdf".
+TEST_F(PdfWithoutPrinter, CancelledExportKeepsTheOlderFile) {
+  const std::filesystem::path folder = std::filesystem::path(TempPdfPath("cancel"));
+  std::filesystem::create_directory(folder);
+  const auto cleanup = qScopeGuard([&] { std::filesystem::remove_all(folder); });
+  const std::string older = (folder / "informe.pdf").string();
+  std::ofstream(older) << "older";
+  form_.RadioButton2->setChecked(true);
+  Calculate(kScheduleTab, {"100000", "5", "100000"});
+  const QRect paint = PdfPageLayout().paintRectPixels(kPdfResolution);
+  const std::size_t pages = LayOutPrintedReport(paint.width(), paint.height(), form_.ActivePanel()).size();
+
+  QString shown;
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+    if (progress == nullptr || !shown.isEmpty()) return;
+    shown = progress->labelText();
+    progress->cancel();
+  });
+  poll.start();
+  AnsweredSaveDialog dialog(QString::fromStdString((folder / "informe").string()));
+  form_.ExportarLenguetaActivaaPDF1->trigger();
+  poll.stop();
+  EXPECT_TRUE(boxes_.empty()) << BoxTexts().front().toStdString();
+  EXPECT_TRUE(shown.endsWith(QStringLiteral(" de %1").arg(pages))) << shown.toStdString();
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) files.push_back(entry.path().filename());
+  EXPECT_EQ(files, std::vector<std::string>{"informe.pdf"});
+  std::ifstream in(older);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "older");
+  EXPECT_FALSE(Printer().Printing());
+
+  // Short work shows no dialog; the name gets its extension.
+  Calculate(kScheduleTab, {"100000", "5", "12"});
+  shown.clear();
+  poll.start();
+  form_.ExportarLenguetaActivaaPDF1->trigger();
+  poll.stop();
+  EXPECT_TRUE(boxes_.empty());
+  EXPECT_TRUE(shown.isEmpty()) << shown.toStdString();
+  EXPECT_EQ(ReadPdfWords(older).size(), 1u);
 }
 
 // A file that cannot be written is told in the error box as the text

@@ -9,6 +9,7 @@
 // for the rest of the run, as the window keeps it.
 #include <QApplication>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -256,6 +257,47 @@ TEST_F(PrinterFaults, ServerGoesAwayBetweenPrints) {
 
   server_.Start();
   ExpectPrintArrives();
+}
+
+// A long print shows its pages in a progress dialog; "Cancelar" ends it
+// with no box and no job left, neither here nor at the print service: a
+// stopped queue holds nothing that would print once started. The next
+// print comes out.
+TEST_F(PrinterFaults, CancelledPrintLeavesNoJob) {
+  server_.Start();
+  AddPdfQueue("Parada");
+  Admin("cupsdisable Parada");
+  Admin("lpadmin -d Parada");
+  form_.TabControl1->SetTabIndex(kScheduleTab);
+  form_.TabControl1Change(nullptr);
+  form_.RadioButton2->setChecked(true);
+  form_.Edit4->setText(QStringLiteral("100000"));
+  form_.Edit5->setText(QStringLiteral("5"));
+  form_.Edit6->setText(QStringLiteral("60000"));
+  form_.Button3->click();
+
+  QString shown;
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+    if (progress == nullptr || !shown.isEmpty()) return;
+    shown = progress->labelText();
+    progress->cancel();
+  });
+  poll.start();
+  const auto before = PdfFiles();
+  EXPECT_EQ(Print(), std::vector<QString>{});
+  poll.stop();
+  EXPECT_TRUE(shown.startsWith(QStringLiteral("Imprimiendo…"))) << shown.toStdString();
+  EXPECT_EQ(Jobs(), "");
+  Admin("cupsenable Parada");
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  EXPECT_EQ(PdfFiles(), before);
+
+  form_.Edit6->setText(QStringLiteral("12"));
+  form_.Button3->click();
+  ExpectPrintArrives("AMORTIZACION");
 }
 
 // A print command that runs while a page of another job spools (the window

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <set>
+#include <cstdio>
 
 #include "calc/extended.h"
 #include "calc/tables.h"
@@ -276,8 +278,79 @@ TEST(AxisLabelFormat, DecimalsTheStepNeeds) {
   EXPECT_EQ(AxisLabelFormat(0.25, 7.5), "%.2f");
   EXPECT_EQ(AxisLabelFormat(200000, 1e6), "%.0f");
   EXPECT_EQ(AxisLabelFormat(0, 0), "%.0f");
-  EXPECT_EQ(AxisLabelFormat(1e-9, 1), "%.6f");
+  EXPECT_EQ(AxisLabelFormat(1e-9, 1), "%.9f");
   EXPECT_EQ(AxisLabelFormat(1e36, 1e37), "%.2e");
+  EXPECT_EQ(AxisLabelFormat(2.5e27, 1e30), "%.4e");
+}
+
+// However narrow the span against its values, no two ticks of an axis read
+// the same.
+TEST(AxisLabelFormat, EveryTickReadsApart) {
+  const struct {
+    double low, high;
+  } spans[] = {{0, 0.83}, {-2.6, 0.84}, {1, 1 + 1e-8}, {1e30, 1.01e30}, {-1e30, 5.8e27},
+               {1e20, 1e20 + 16384}, {5.8459e27, 5.8460e27}, {0, 1.76e308}};
+  for (const auto& span : spans) {
+    SCOPED_TRACE(testing::Message() << span.low << ".." << span.high);
+    const AxisScale scale = NiceScale(span.low, span.high, true);
+    const std::string format = AxisLabelFormat(scale.step, std::max(std::fabs(scale.min), std::fabs(scale.max)));
+    std::set<std::string> labels;
+    for (int k = 0; k < 50; ++k) {
+      const double v = scale.min + k * scale.step;
+      if (!std::isfinite(v) || (v > scale.max && v - scale.max > scale.step / 2)) break;
+      char text[64];
+      std::snprintf(text, sizeof text, format.c_str(), v);
+      EXPECT_TRUE(labels.insert(text).second) << format << " gives " << text << " twice";
+    }
+  }
+}
+
+TEST(WiderStep, NextRoundStepUp) {
+  const std::pair<double, double> cases[] = {{0.5, 1}, {1, 2}, {2, 5}, {2.5, 5}, {5, 10}, {2.5e6, 5e6}, {0.25, 0.5}};
+  for (const auto& [step, wider] : cases) EXPECT_DOUBLE_EQ(WiderStep(step), wider) << step;
+}
+
+TEST(AlignZeros, BothAxesGetTheSameStepsBelowAndAboveZero) {
+  const struct {
+    AxisScale left, right, want_left, want_right;
+  } cases[] = {
+      {{-3, 1, 1}, {-400000, 100000, 100000}, {-4, 1, 1}, {-400000, 100000, 100000}},
+      {{0, 1, 0.2}, {-400000, 100000, 100000}, {-0.8, 1, 0.2}, {-400000, 500000, 100000}},
+      {{0, 6e27, 1e27}, {0, 1.2e30, 2e29}, {0, 6e27, 1e27}, {0, 1.2e30, 2e29}},
+      // Ends beyond the double range: left as they were.
+      {{0, 1.7e308, 5e307}, {-1e308, 0, 5e307}, {0, 1.7e308, 5e307}, {-1e308, 0, 5e307}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.left.min << ".." << c.left.max << " / " << c.right.min << ".." << c.right.max);
+    AxisScale left = c.left, right = c.right;
+    AlignZeros(left, right);
+    EXPECT_DOUBLE_EQ(left.min, c.want_left.min);
+    EXPECT_DOUBLE_EQ(left.max, c.want_left.max);
+    EXPECT_DOUBLE_EQ(right.min, c.want_right.min);
+    EXPECT_DOUBLE_EQ(right.max, c.want_right.max);
+    EXPECT_EQ(left.step, c.left.step);
+  }
+}
+
+// A band keeps one point per pixel column, the column's highest value at
+// its first row's x: two bands over the same rows share their x.
+TEST(ReducePoints, BandsKeepTheHighestAtTheColumnsFirstRow) {
+  const int n = 10000, columns = 50;
+  std::vector<double> x(n), interest(n), sum(n);
+  for (int i = 0; i < n; ++i) {
+    x[i] = i + 1;
+    interest[i] = (i % 2 == 0) ? 0.83 : 0.82;  // cents that alternate
+    sum[i] = (i % 3 == 0) ? 0.84 : 0.83;
+  }
+  const auto top = ReducePoints(x, sum, 1, n, columns, true);
+  const auto base = ReducePoints(x, interest, 1, n, columns, true);
+  ASSERT_EQ(top.size(), static_cast<std::size_t>(columns));
+  ASSERT_EQ(base.size(), top.size());
+  for (std::size_t k = 0; k < top.size(); ++k) {
+    EXPECT_EQ(top[k].x, base[k].x);
+    EXPECT_EQ(top[k].y, 0.84);
+    EXPECT_EQ(base[k].y, 0.83);
+  }
 }
 
 }  // namespace

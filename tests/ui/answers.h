@@ -31,7 +31,7 @@ class RecordedBoxes {
 
 class AnsweredSaveDialog {
  public:
-  explicit AnsweredSaveDialog(std::optional<QString> first_answer = std::nullopt)
+  explicit AnsweredSaveDialog(std::optional<SaveDialogAnswer> first_answer = std::nullopt)
       : answer(std::move(first_answer)),
         previous_(SetSaveDialogFunction([this](const SaveDialogRequest& request) {
           asked.push_back(request);
@@ -41,7 +41,7 @@ class AnsweredSaveDialog {
   AnsweredSaveDialog(const AnsweredSaveDialog&) = delete;
   AnsweredSaveDialog& operator=(const AnsweredSaveDialog&) = delete;
 
-  std::optional<QString> answer;  // nothing: the user cancels
+  std::optional<SaveDialogAnswer> answer;  // nothing: the user cancels
   std::vector<SaveDialogRequest> asked;
 
  private:

@@ -1,7 +1,11 @@
 // The chart window end to end: opened from "Extras", following the presses
 // and tabs of the main window, hovering, and "Guardar imagen…" with the
 // dialog answered by the test.
+#include <QApplication>
 #include <QFile>
+#include <QFontMetricsF>
+#include <QTimer>
+#include <functional>
 #include <QImage>
 #include <QLegendMarker>
 #include <QSet>
@@ -56,6 +60,24 @@ int Colours(const QImage& image) {
   for (int y = 0; y < image.height(); y += 3)
     for (int x = 0; x < image.width(); x += 3) seen.insert(image.pixel(x, y));
   return static_cast<int>(seen.size());
+}
+
+// Runs `inspect` on the modal dialog as soon as the one being opened shows.
+void WhenModalOpens(std::function<void(QWidget*)> inspect) {
+  QTimer::singleShot(0, [inspect = std::move(inspect)] {
+    QWidget* modal = QApplication::activeModalWidget();
+    QVERIFY(modal != nullptr);
+    inspect(modal);
+  });
+}
+
+TForm3* OpenActiveChart(TForm1& form) {
+  form.show();
+  TForm3* chart = OpenChart(form);
+  chart->move(650, 300);
+  chart->activateWindow();
+  if (!QTest::qWaitForWindowActive(chart)) return nullptr;
+  return chart;
 }
 
 }  // namespace
@@ -178,10 +200,7 @@ class ChartTest : public QObject {
     Press(buttons[tab], edits[tab], texts);
     TForm3* chart = OpenChart(f);
 
-    QStringList shown;
-    for (QLegendMarker* marker : chart->Chart1->chart()->legend()->markers())
-      if (marker->isVisible()) shown << marker->label();
-    QCOMPARE(shown, legend);
+    QCOMPARE(chart->Chart1->LegendTexts(), legend);
     for (QAbstractAxis* axis : chart->Chart1->chart()->axes()) QVERIFY(!axis->titleText().isEmpty());
 
     QTemporaryDir dir;
@@ -202,6 +221,197 @@ class ChartTest : public QObject {
     QVERIFY(text.contains(QStringLiteral("<svg")));
     QVERIFY(text.contains(QStringLiteral("<title>") + title.toHtmlEscaped() + QStringLiteral("</title>")));
     QVERIFY(text.contains(legend.front()));
+  }
+
+  // The chosen filter decides the format, and gives its extension to a name
+  // without one; a name with a filter's extension chooses that filter.
+  void chosenFilterDecidesTheFormat_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<QString>("saved");
+    QTest::addColumn<bool>("svg");
+    QTest::newRow("SVG, no extension") << "sinext2" << 1 << "sinext2.svg" << true;
+    QTest::newRow("PNG, no extension") << "sinext3" << 0 << "sinext3.png" << false;
+    QTest::newRow("the filter offered") << "sinext4" << -1 << "sinext4.png" << false;
+    QTest::newRow("name says SVG") << "grafico.svg" << 0 << "grafico.svg" << true;
+    QTest::newRow("name says PNG") << "grafico.PNG" << 1 << "grafico.PNG" << false;
+    QTest::newRow("another extension, SVG chosen") << "notas.v2" << 1 << "notas.v2" << true;
+  }
+  void chosenFilterDecidesTheFormat() {
+    QFETCH(QString, typed);
+    QFETCH(int, filter);
+    QFETCH(QString, saved);
+    QFETCH(bool, svg);
+    Forms forms;
+    TForm3* chart = OpenChart(forms.form1);
+    QTemporaryDir dir;
+    AnsweredSaveDialog dialog(SaveDialogAnswer(dir.filePath(typed), filter));
+    RecordedBoxes boxes;
+    QTest::mouseClick(chart->Button1, Qt::LeftButton);
+    QVERIFY(boxes.boxes.empty());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{saved});
+    QFile file(dir.filePath(saved));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QCOMPARE(bytes.contains("<svg"), svg);
+    QCOMPARE(bytes.startsWith("\x89PNG\r\n"), !svg);
+    // The next save offers the name and the filter chosen.
+    dialog.answer.reset();
+    QTest::mouseClick(chart->Button1, Qt::LeftButton);
+    QCOMPARE(dialog.asked.at(1).file_name, dir.filePath(saved));
+    QCOMPARE(dialog.asked.at(1).filter_index, svg ? 1 : 0);
+  }
+
+  // The error box of a failed save stands centred over "Gráfico", which
+  // asked for it, not over the main window.
+  void errorBoxStandsOverTheChartWindow() {
+    Forms forms;
+    TForm3* chart = OpenActiveChart(forms.form1);
+    QVERIFY(chart != nullptr);
+    QTemporaryDir dir;
+    AnsweredSaveDialog dialog(dir.filePath("no/such/folder/grafico.png"));
+    QPoint box_centre, chart_centre;
+    QString text;
+    WhenModalOpens([&](QWidget* modal) {
+      box_centre = modal->frameGeometry().center();
+      chart_centre = chart->frameGeometry().center();
+      text = static_cast<QMessageBox*>(modal)->text();
+      static_cast<QDialog*>(modal)->accept();
+    });
+    QTest::mouseClick(chart->Button1, Qt::LeftButton);
+    QCOMPARE(text, QStringLiteral("Invalid filename."));
+    QVERIFY2((box_centre - chart_centre).manhattanLength() <= 4,
+             qPrintable(QStringLiteral("box at %1,%2, chart at %3,%4")
+                            .arg(box_centre.x()).arg(box_centre.y()).arg(chart_centre.x()).arg(chart_centre.y())));
+  }
+
+  // Escape closes "Gráfico" like "Cerrar".
+  void escapeClosesTheChartWindow() {
+    Forms forms;
+    TForm3* chart = OpenChart(forms.form1);
+    QTest::keyClick(chart->Button1, Qt::Key_Escape);
+    QVERIFY(chart->isHidden());
+    QCOMPARE(OpenChart(forms.form1), chart);
+    QTest::keyClick(chart->Chart1, Qt::Key_Escape);
+    QVERIFY(chart->isHidden());
+  }
+
+  // With the focus on the chart, Right and Left move the marked row as the
+  // pointer would, Home and End go to the ends, and the row's cells show.
+  void arrowKeysMoveTheMarkedRow() {
+    Forms forms;
+    TForm1& f = forms.form1;
+    ChooseTab(f, 2);
+    Press(f.Button5, {f.Edit7, f.Edit8, f.Edit9}, {"1000", "7", "3"});
+    TForm3* chart = OpenChart(f);
+    PanelChartView* view = chart->Chart1;
+    view->setFocus();
+    QCOMPARE(view->MarkedRow(), -1);
+    QTest::keyClick(view, Qt::Key_Right);
+    QCOMPARE(view->MarkedRow(), 0);
+    QCOMPARE(chart->Label1->text(), QStringLiteral("A\u00d1OS: 1   INTERESES COMPUESTOS: 1070"));
+    QTest::keyClick(view, Qt::Key_Right);
+    QTest::keyClick(view, Qt::Key_Right);
+    QTest::keyClick(view, Qt::Key_Right);
+    QCOMPARE(view->MarkedRow(), 2);
+    QCOMPARE(chart->Label1->text(), QStringLiteral("A\u00d1OS: 3   INTERESES COMPUESTOS: 1225"));
+    QTest::keyClick(view, Qt::Key_Left);
+    QCOMPARE(view->MarkedRow(), 1);
+    QTest::keyClick(view, Qt::Key_Home);
+    QCOMPARE(view->MarkedRow(), 0);
+    QTest::keyClick(view, Qt::Key_End);
+    QCOMPARE(view->MarkedRow(), 2);
+
+    // A million rows: a key press passes a pixel's worth of rows.
+    ChooseTab(f, 1);
+    f.RadioButton2->setChecked(true);
+    Press(f.Button3, {f.Edit4, f.Edit5, f.Edit6}, {"100000", "5", "100000"});
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Right);
+    QTest::keyClick(view, Qt::Key_Right);
+    const int step = view->MarkedRow();
+    const double rows_per_pixel = 100000 / view->chart()->plotArea().width();
+    QVERIFY2(step >= rows_per_pixel - 2 && step <= rows_per_pixel + 2, qPrintable(QString::number(step)));
+  }
+
+  // No text of the chart is shortened: the legend holds every amount whole
+  // and the title every summary line, wrapped onto more lines where the
+  // chart is narrow, all inside the chart and none over another.
+  void legendAndSummaryStandWhole_data() {
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("pago, huge amounts") << 0 << QStringList{"2000000000", "1000000", "1"};
+    QTest::newRow("amortizacion, 1e30") << 1 << QStringList{"1e30", "5", "25"};
+  }
+  void legendAndSummaryStandWhole() {
+    QFETCH(int, tab);
+    QFETCH(QStringList, texts);
+    Forms forms;
+    TForm1& f = forms.form1;
+    ChooseTab(f, tab);
+    f.CheckBox1->setChecked(true);
+    QPushButton* buttons[] = {f.Button1, f.Button3};
+    const std::array<QLineEdit*, 3> edits[] = {{f.Edit1, f.Edit2, f.Edit3}, {f.Edit4, f.Edit5, f.Edit6}};
+    Press(buttons[tab], edits[tab], texts);
+    TForm3* chart = OpenChart(f);
+    const ChartData& data = chart->Chart1->Data();
+    QStringList names;
+    for (const ChartSeries& s : data.series) names << QString::fromLatin1(s.name.c_str());
+    for (const QSize size : {chart->size(), chart->minimumSizeHint()}) {
+      chart->resize(size);
+      QCoreApplication::processEvents();
+      QCOMPARE(chart->Chart1->LegendTexts(), names);
+      const QString title = chart->Chart1->TitleText().simplified();
+      for (const std::string& line : data.subtitle)
+        QVERIFY2(title.contains(QString::fromLatin1(line.c_str())), qPrintable(title));
+      const QRectF inside = QRectF(QPointF(0, 0), chart->Chart1->chart()->size());
+      const std::vector<QRectF> boxes = chart->Chart1->TextBoxes();
+      // The rows' axis's labels stand side by side, none over another.
+      const auto* rows = qobject_cast<QValueAxis*>(chart->Chart1->chart()->axes(Qt::Horizontal).front());
+      const QFontMetricsF metrics(rows->labelsFont());
+      qreal labels_width = 0;
+      for (double v = rows->min(); v <= rows->max(); v += rows->tickInterval())
+        labels_width += metrics.horizontalAdvance(QString::asprintf(rows->labelFormat().toLatin1().constData(), v));
+      QVERIFY2(labels_width < chart->Chart1->chart()->plotArea().width(), qPrintable(QString::number(labels_width)));
+      for (std::size_t i = 0; i < boxes.size(); ++i) {
+        QVERIFY(inside.contains(boxes[i]));
+        QVERIFY(!boxes[i].intersects(chart->Chart1->chart()->plotArea()));
+        for (std::size_t j = i + 1; j < boxes.size(); ++j) QVERIFY(!boxes[i].intersects(boxes[j]));
+      }
+    }
+    if (tab == 0) QCOMPARE(names.front(), QStringLiteral("2000000000"));
+  }
+
+  // The schedule's two axes: round ticks whose labels differ, zeros on the
+  // same height and every tick of one axis on a tick of the other, and one
+  // grid.
+  void scheduleAxesShareOneGrid() {
+    Forms forms;
+    TForm1& f = forms.form1;
+    ChooseTab(f, 1);
+    f.RadioButton2->setChecked(true);
+    f.CheckBox1->setChecked(true);
+    Press(f.Button3, {f.Edit4, f.Edit5, f.Edit6}, {"100000", "0.01", "1000000"});
+    TForm3* chart = OpenChart(f);
+    QChart* c = chart->Chart1->chart();
+    const QList<QAbstractAxis*> vertical = c->axes(Qt::Vertical);
+    QCOMPARE(vertical.size(), 2);
+    auto* left = qobject_cast<QValueAxis*>(vertical[0]);
+    auto* right = qobject_cast<QValueAxis*>(vertical[1]);
+    QVERIFY(left->isGridLineVisible());
+    QVERIFY(!right->isGridLineVisible());
+    // Where a value of an axis stands, as a share of the plot's height.
+    const auto height_of = [](const QValueAxis* axis, double v) { return (v - axis->min()) / (axis->max() - axis->min()); };
+    QCOMPARE(height_of(left, 0), height_of(right, 0));
+    const double left_ticks = (left->max() - left->min()) / left->tickInterval();
+    const double right_ticks = (right->max() - right->min()) / right->tickInterval();
+    QCOMPARE(left_ticks, right_ticks);
+    for (const QValueAxis* axis : {left, right}) {
+      QStringList labels;
+      for (double v = axis->min(); v <= axis->max() + axis->tickInterval() / 2; v += axis->tickInterval())
+        labels << QString::asprintf(axis->labelFormat().toLatin1().constData(), v);
+      QCOMPARE(QSet<QString>(labels.begin(), labels.end()).size(), labels.size());
+    }
   }
 
   // A file that cannot be written is told as the text report's failures are,

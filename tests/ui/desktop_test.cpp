@@ -9,8 +9,17 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QAbstractButton>
+#include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QTabBar>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -19,9 +28,12 @@
 #include "answers.h"
 #include "forms.h"
 #include "platform/application.h"
+#include "platform/entry_marks.h"
 #include "platform/font_dialog.h"
+#include "platform/look.h"
 #include "platform/printer.h"
 #include "platform/string_grid.h"
+#include "platform/text.h"
 
 using namespace hipoteca;
 
@@ -46,6 +58,9 @@ void WhenModalOpens(std::function<void(QWidget*)> inspect) {
     inspect(modal);
   });
 }
+
+#define SCOPED_TRACE_QT(value) const auto trace_guard = qScopeGuard([&] { \
+    if (QTest::currentTestFailed()) qWarning("case: %s = %d", #value, int(value)); })
 
 // A grid with `rows` rows of short figures in two columns.
 void FillShort(StringGrid& grid, int rows) {
@@ -113,6 +128,62 @@ class DesktopTest : public QObject {
     settings.show();
     QTest::keyClick(settings.Button1, Qt::Key_Return);
     QVERIFY(settings.isHidden());
+  }
+
+  // Ctrl+Tab and Ctrl+PgDn choose the next tab, Ctrl+Shift+Tab and
+  // Ctrl+PgUp the one before, round the ends, from any field or grid, as a
+  // click on the tab would (its panel shows).
+  void ctrlTabSwitchesTabs() {
+    Forms forms;
+    TForm1& f = forms.form1;
+    f.show();
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    const QWidget* panels[] = {f.GroupBox1, f.GroupBox2, f.GroupBox3};
+    struct Step {
+      QWidget* focus;
+      Qt::Key key;
+      Qt::KeyboardModifiers modifiers;
+      int tab;
+    };
+    const Step steps[] = {{f.Edit1, Qt::Key_Tab, Qt::ControlModifier, 1},
+                          {f.StringGrid2, Qt::Key_PageDown, Qt::ControlModifier, 2},
+                          {f.Edit9, Qt::Key_Tab, Qt::ControlModifier, 0},
+                          {f.Edit1, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 2},
+                          {f.StringGrid3, Qt::Key_PageUp, Qt::ControlModifier, 1},
+                          {f.Edit4, Qt::Key_PageUp, Qt::ControlModifier, 0}};
+    for (const Step& step : steps) {
+      SCOPED_TRACE_QT(step.tab);
+      step.focus->setFocus();
+      QTest::keyClick(step.focus, step.key, step.modifiers);
+      QCOMPARE(f.TabControl1->TabIndex(), step.tab);
+      for (int i = 0; i < 3; ++i) QCOMPARE(panels[i]->isVisible(), i == step.tab);
+    }
+  }
+
+  // F10 opens the first menu; Alt pressed and released alone marks the
+  // first menu title, and Escape leaves it.
+  void menuKeys() {
+    Forms forms;
+    TForm1& f = forms.form1;
+    f.show();
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    f.Edit1->setFocus();
+    QTest::keyClick(f.Edit1, Qt::Key_F10);
+    QTRY_VERIFY(f.Archivo1->isVisible());
+    QCOMPARE(f.MainMenu1->activeAction(), f.Archivo1->menuAction());
+    QTest::keyClick(f.Archivo1, Qt::Key_Escape);
+    QTest::keyClick(f.MainMenu1, Qt::Key_Escape);
+    QTRY_VERIFY(!f.Archivo1->isVisible());
+
+    f.Edit1->setFocus();
+    QTest::keyPress(f.Edit1, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyRelease(f.Edit1, Qt::Key_Alt, Qt::NoModifier);
+    QTRY_COMPARE(f.MainMenu1->activeAction(), f.Archivo1->menuAction());
+    QVERIFY(!f.Archivo1->isVisible());
+    QTest::keyClick(f.MainMenu1, Qt::Key_Escape);
+    QTRY_VERIFY(f.MainMenu1->activeAction() == nullptr);
   }
 
   // No menu or entry carries a keyboard accelerator.
@@ -303,6 +374,195 @@ class DesktopTest : public QObject {
     QCOMPARE(chosen->family(), used.family());
     QCOMPARE(chosen->weight(), QFont::Bold);
     QCOMPARE(chosen->pointSizeF(), 8.0);
+  }
+
+  // Picking a family in the font dialog selects its regular style, not the
+  // first of its list (DejaVu Serif's "Condensed Italic").
+  void fontDialogPicksTheFamilysRegularStyle() {
+    QCOMPARE(RegularStyle(QStringLiteral("DejaVu Serif")), QStringLiteral("Book"));
+    QCOMPARE(RegularStyle(QStringLiteral("Liberation Sans")), QStringLiteral("Regular"));
+    QFont shown_after_pick;
+    WhenModalOpens([&](QWidget* modal) {
+      auto* dialog = static_cast<QFontDialog*>(modal);
+      // The family list, as the user clicks in it.
+      for (QListView* list : dialog->findChildren<QListView*>()) {
+        const QModelIndexList found = list->model()->match(list->model()->index(0, 0), Qt::DisplayRole,
+                                                           QStringLiteral("DejaVu Serif"), 1, Qt::MatchExactly);
+        if (found.isEmpty()) continue;
+        list->setCurrentIndex(found.first());
+        break;
+      }
+      QTimer::singleShot(50, dialog, [&shown_after_pick, dialog] {
+        shown_after_pick = dialog->currentFont();
+        dialog->accept();
+      });
+    });
+    const std::optional<QFont> chosen = RunFontDialog(nullptr, DefaultPrinterFont());
+    QVERIFY(chosen.has_value());
+    QCOMPARE(shown_after_pick.family(), QStringLiteral("DejaVu Serif"));
+    QCOMPARE(chosen->family(), QStringLiteral("DejaVu Serif"));
+    QCOMPARE(chosen->style(), QFont::StyleNormal);
+    QCOMPARE(chosen->weight(), QFont::Normal);
+    QCOMPARE(chosen->pointSizeF(), 8.0);
+    QCOMPARE(QFontInfo(*chosen).style(), QFont::StyleNormal);
+  }
+
+  // A field whose text is not a complete number is marked while typing,
+  // with what it will be read as; a complete number, or nothing, is not.
+  // The text stays as typed.
+  void incompleteNumbersAreMarked() {
+    Forms forms;
+    TForm1& f = forms.form1;
+    struct Case {
+      QLineEdit* field;
+      QString typed;
+      QString tooltip;  // empty: not marked
+    };
+    const Case cases[] = {{f.Edit2, "3.5%", "Se leerá como 35"},
+                          {f.Edit5, "5.25 ", "Se leerá como 525"},
+                          {f.Edit8, "4,5", "Se leerá como 4"},
+                          {f.Edit4, "1e30", ""},
+                          {f.Edit1, "100000", ""},
+                          {f.Edit6, "25 meses", "Se leerá como 25"},
+                          {f.Edit6, "", ""},
+                          {f.Edit9, "12.5", "Se leerá como 12"},
+                          {forms.form2.Edit1, "15a", "Se leerá como 15"},
+                          {forms.form2.Edit1, "20", ""}};
+    for (const Case& c : cases) {
+      Type(c.field, c.typed);
+      QCOMPARE(c.field->text(), c.typed);
+      QCOMPARE(c.field->toolTip(), c.tooltip);
+      QCOMPARE(IsMarkedIncomplete(c.field), !c.tooltip.isEmpty());
+    }
+    QVERIFY(IsMarkedIncomplete(f.Edit2));
+    Type(f.Edit2, "3.5");
+    QVERIFY(!IsMarkedIncomplete(f.Edit2));
+    QVERIFY(forms.form2.Edit2->toolTip().isEmpty());  // the separator is any text
+  }
+
+  // Every text of both windows stands out from its background by at least
+  // 4.5:1 under a light and a dark palette, the designed navy and red
+  // labels included, also when the palette changes while they are shown.
+  void textsKeepTheirContrastUnderLightAndDarkPalettes() {
+    const QPalette original = QApplication::palette();
+    const auto restore = qScopeGuard([&] {
+      QApplication::setPalette(original);
+      QCoreApplication::processEvents();
+    });
+    QPalette light = QApplication::style()->standardPalette();
+    QPalette dark = light;
+    const std::pair<QPalette::ColorRole, QColor> dark_roles[] = {
+        {QPalette::Window, QColor(0x35, 0x35, 0x35)},  {QPalette::WindowText, QColor(0xee, 0xee, 0xee)},
+        {QPalette::Base, QColor(0x2a, 0x2a, 0x2a)},    {QPalette::AlternateBase, QColor(0x42, 0x42, 0x42)},
+        {QPalette::Text, QColor(0xee, 0xee, 0xee)},    {QPalette::Button, QColor(0x35, 0x35, 0x35)},
+        {QPalette::ButtonText, QColor(0xee, 0xee, 0xee)}, {QPalette::Light, QColor(0x50, 0x50, 0x50)},
+        {QPalette::Midlight, QColor(0x45, 0x45, 0x45)}, {QPalette::Mid, QColor(0x25, 0x25, 0x25)},
+        {QPalette::Dark, QColor(0x20, 0x20, 0x20)},    {QPalette::Shadow, QColor(0x10, 0x10, 0x10)},
+        {QPalette::Highlight, QColor(0x2a, 0x82, 0xda)}, {QPalette::HighlightedText, Qt::white}};
+    for (const auto& [role, colour] : dark_roles) dark.setColor(role, colour);
+
+    // The texts a person sees: each panel as its tab is chosen.
+    const auto check_shown = [](QWidget* window, const char* palette_name) {
+      for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisible()) continue;
+        QPalette::ColorRole text = QPalette::WindowText, ground = QPalette::Window;
+        if (qobject_cast<QLineEdit*>(w) != nullptr || qobject_cast<QAbstractItemView*>(w) != nullptr) {
+          text = QPalette::Text;
+          ground = QPalette::Base;
+        } else if (qobject_cast<QPushButton*>(w) != nullptr || qobject_cast<QHeaderView*>(w) != nullptr) {
+          text = QPalette::ButtonText;
+          ground = QPalette::Button;
+        } else if (qobject_cast<QLabel*>(w) == nullptr && qobject_cast<QGroupBox*>(w) == nullptr &&
+                   qobject_cast<QAbstractButton*>(w) == nullptr && qobject_cast<QTabBar*>(w) == nullptr) {
+          continue;
+        }
+        const double ratio = ContrastRatio(w->palette().color(text), w->palette().color(ground));
+        QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1 under the %2 palette: %3:1")
+                                              .arg(w->objectName(), palette_name).arg(ratio, 0, 'f', 2)));
+      }
+    };
+    const auto check = [&check_shown](Forms& forms, const char* palette_name) {
+      forms.form1.show();
+      forms.form2.show();
+      for (int tab = 0; tab < 3; ++tab) {
+        forms.form1.TabControl1->SetTabIndex(tab);
+        forms.form1.TabControl1Change(nullptr);
+        check_shown(&forms.form1, palette_name);
+      }
+      check_shown(&forms.form2, palette_name);
+      forms.form1.TabControl1->SetTabIndex(1);
+      forms.form1.TabControl1Change(nullptr);
+    };
+    QApplication::setPalette(light);
+    Forms forms;
+    check(forms, "light");
+    const QColor navy_on_light = forms.form1.Label10->palette().color(QPalette::WindowText);
+    QCOMPARE(navy_on_light, QColor(0x00, 0x00, 0x80));  // readable as designed
+    QApplication::setPalette(dark);
+    QCoreApplication::processEvents();  // the palette reaches the widgets from the event loop
+    check(forms, "dark");
+    QVERIFY(forms.form1.Label10->palette().color(QPalette::WindowText).lightness() > 128);
+    QApplication::setPalette(light);
+    QCoreApplication::processEvents();
+    QCOMPARE(forms.form1.Label10->palette().color(QPalette::WindowText), navy_on_light);
+    {
+      QApplication::setPalette(dark);
+      Forms fresh;
+      check(fresh, "dark, from the start");
+    }
+  }
+
+  // Every line of the amortization summary fits its label whole, huge
+  // figures too: a line too wide breaks after its colon, and the label
+  // grows left over the schedule's grid, which gives way, and down. The
+  // caption the reports read is unchanged. Ordinary figures keep the
+  // designed place.
+  void summaryShowsEveryFigureWhole_data() {
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<bool>("decimals");
+    QTest::addColumn<bool>("designed_place");
+    QTest::newRow("100000, no decimals") << "100000" << false << true;
+    QTest::newRow("1e30, decimals") << "1e30" << true << false;
+    QTest::newRow("-1e35, decimals") << "-1e35" << true << false;
+  }
+  void summaryShowsEveryFigureWhole() {
+    QFETCH(QString, amount);
+    QFETCH(bool, decimals);
+    QFETCH(bool, designed_place);
+    Forms forms;
+    TForm1& f = forms.form1;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    f.TabControl1->SetTabIndex(1);
+    f.TabControl1Change(nullptr);
+    const QRect designed_label = f.Label11->geometry(), designed_grid = f.StringGrid2->geometry();
+    for (const QSize grown : {QSize(0, 0), QSize(150, 60)}) {
+      f.resize(f.minimumSize() + grown);
+      f.CheckBox1->setChecked(decimals);
+      f.Edit4->setText(amount);
+      f.Edit5->setText(QStringLiteral("5"));
+      f.Edit6->setText(QStringLiteral("25"));
+      f.Button3->click();
+      QCoreApplication::processEvents();
+      const QLabel* label = f.Label11;
+      const std::string caption = Caption(label);
+      QCOMPARE(QString::fromLatin1(caption.c_str()).count(QStringLiteral("\r\n")), 2);
+      const QRect inside = label->contentsRect();
+      const QFontMetrics metrics(label->font());
+      const QStringList shown = label->text().split(QLatin1Char('\n'));
+      for (const QString& line : shown)
+        QVERIFY2(metrics.horizontalAdvance(line) <= inside.width(), qPrintable(line));
+      QVERIFY(metrics.lineSpacing() * shown.size() <= inside.height());
+      // Each figure stands whole on a line of its own or after its caption.
+      for (const QString& line : QString::fromLatin1(caption.c_str()).split(QStringLiteral("\r\n")))
+        QVERIFY2(shown.contains(line) || shown.contains(line.section(QStringLiteral(": "), 1)), qPrintable(line));
+      QVERIFY(f.GroupBox2->rect().contains(label->geometry()));
+      QVERIFY(!label->geometry().intersects(f.StringGrid2->geometry()));
+      if (designed_place && grown.isEmpty()) {
+        QCOMPARE(label->geometry(), designed_label);
+        QCOMPARE(f.StringGrid2->geometry(), designed_grid);
+      }
+    }
   }
 
   // Enlarged, the window's tab control, panels and grids grow with it, the

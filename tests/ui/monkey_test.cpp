@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QTabBar>
@@ -160,6 +161,7 @@ class Monkey {
 
   std::size_t Presses() const { return presses_; }
   std::size_t MenuTriggers() const { return menu_triggers_; }
+  std::size_t ProgressCancels() const { return progress_cancels_; }
   QString SimulatorSummary() const {
     return QStringLiteral("%1 actions in the simulator, %2 results, %3 offers pinned")
         .arg(simulator_actions_)
@@ -298,6 +300,8 @@ class Monkey {
       UseGrid();
     } else if (roll < 96) {
       CloseSettingsByFrame();
+    } else if (roll < 97) {
+      if (OneIn(2)) MenuKeys(); else ChartKeys();
     } else if (roll < 98) {
       LongPress();
     } else if (OneIn(2)) {
@@ -417,6 +421,13 @@ class Monkey {
           Fail(QStringLiteral("%1: a box after a good name: \"%2\"").arg(what, shown[0]));
           break;
         }
+        if (progress_cancelled_) {
+          // Cancelled work leaves no file, and no hidden one beside it.
+          if (!QDir(folder_).entryList(QDir::Files | QDir::Hidden).isEmpty())
+            Fail(QStringLiteral("%1: cancelled, yet files are left: %2")
+                     .arg(what, QDir(folder_).entryList(QDir::Files | QDir::Hidden).join(", ")));
+          break;
+        }
         QFile file(saved_->text);
         if (!file.open(QIODevice::ReadOnly)) {
           Fail(QStringLiteral("%1: %2 was not written").arg(what, saved_->text));
@@ -507,6 +518,15 @@ class Monkey {
     Press(button, true);
     Check();
     if (failure_) return;
+    if (panel != 0) {
+      // A PDF of the long table: its progress dialog is cancelled.
+      boxes_.clear();
+      icons_.clear();
+      expected_boxes_ = std::vector<QString>{};
+      TriggerMenuEntry(f_.ExportarLenguetaActivaaPDF1);
+      Check();
+      if (failure_) return;
+    }
     boxes_.clear();
     icons_.clear();
     TypeIntoField(TermField(button), QString::number(1 + Below(40)), true);
@@ -523,6 +543,29 @@ class Monkey {
   void ChangeTab() {
     QTabBar* bar = f_.TabControl1->Bar();
     if (OneIn(3)) {
+      // The keys that go round the tabs, from whatever has the focus.
+      static const std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> kTabKeys = {
+          {Qt::Key_Tab, Qt::ControlModifier},
+          {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier},
+          {Qt::Key_PageDown, Qt::ControlModifier},
+          {Qt::Key_PageUp, Qt::ControlModifier}};
+      const auto& [key, modifiers] = Pick(kTabKeys);
+      const int count = bar->count();
+      const int by = key == Qt::Key_Tab || key == Qt::Key_PageDown ? 1 : -1;
+      const int expected = (bar->currentIndex() + by + count) % count;
+      Log(QStringLiteral("key %1 for the tabs").arg(QKeySequence(key | modifiers).toString()));
+      ActivateMainWindow();
+      QWidget* focus = QApplication::focusWidget() != nullptr && QApplication::focusWidget()->window() == &f_
+                           ? QApplication::focusWidget()
+                           : static_cast<QWidget*>(&f_);
+      QTest::keyClick(focus, key, modifiers);
+      if (bar->currentIndex() != expected)
+        Fail(QStringLiteral("the tab keys left tab %1, expected %2 (keys to %3, active window %4)")
+                 .arg(bar->currentIndex())
+                 .arg(expected)
+                 .arg(focus->objectName(),
+                      QApplication::activeWindow() ? QApplication::activeWindow()->objectName() : QString("none")));
+    } else if (OneIn(2)) {
       const bool left = OneIn(2);
       Log(QStringLiteral("tab bar key %1").arg(left ? "Left" : "Right"));
       bar->setFocus();
@@ -562,6 +605,60 @@ class Monkey {
               .arg(modifiers.toInt())
               .arg(grid->objectName()));
       QTest::keyClick(grid, key, modifiers);
+    }
+  }
+
+  // The keys of the main window reach it once it is the active window.
+  void ActivateMainWindow() {
+    f_.raise();
+    f_.activateWindow();
+    // The offscreen platform moves the window system's focus at once, the
+    // widgets' active window only when its events come round.
+    QApplication::setActiveWindow(&f_);
+    if (QApplication::activeWindow() != &f_) Fail(QStringLiteral("the main window does not become active"));
+  }
+
+  // F10 or Alt alone on the main window, then Escape: the first menu opens
+  // or its title is marked, and nothing runs.
+  void MenuKeys() {
+    ActivateMainWindow();
+    QWidget* focus = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : static_cast<QWidget*>(&f_);
+    if (focus->window() != &f_) focus = &f_;
+    if (OneIn(2)) {
+      Log(QStringLiteral("key F10, then Escape"));
+      QTest::keyClick(focus, Qt::Key_F10);
+      if (!f_.Archivo1->isVisible()) Fail(QStringLiteral("F10 did not open the first menu"));
+      QTest::keyClick(f_.Archivo1, Qt::Key_Escape);
+    } else {
+      Log(QStringLiteral("key Alt alone, then Escape"));
+      QTest::keyPress(focus, Qt::Key_Alt, Qt::AltModifier);
+      QTest::keyRelease(focus, Qt::Key_Alt, Qt::NoModifier);
+      if (f_.MainMenu1->activeAction() != f_.Archivo1->menuAction())
+        Fail(QStringLiteral("Alt alone did not mark the first menu title"));
+    }
+    QTest::keyClick(f_.MainMenu1, Qt::Key_Escape);
+    if (f_.Archivo1->isVisible()) f_.Archivo1->close();
+  }
+
+  // In an open chart window: the arrow keys move the marked row, Escape
+  // closes it.
+  void ChartKeys() {
+    TForm3* chart = f_.Form3;
+    if (chart == nullptr || !chart->isVisible()) return;
+    if (OneIn(3)) {
+      Log(QStringLiteral("key Escape in the chart window"));
+      QTest::keyClick(OneIn(2) ? static_cast<QWidget*>(chart->Chart1) : chart->Button1, Qt::Key_Escape);
+      if (chart->isVisible()) Fail(QStringLiteral("Escape left the chart window shown"));
+      return;
+    }
+    static const std::vector<Qt::Key> kKeys = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_End};
+    for (int n = 1 + Below(5); n > 0; --n) {
+      const Qt::Key key = Pick(kKeys);
+      Log(QStringLiteral("key %1 in the chart").arg(QKeySequence(key).toString()));
+      QTest::keyClick(chart->Chart1, key);
+      const int row = chart->Chart1->MarkedRow();
+      if (row >= static_cast<int>(chart->Chart1->Data().x.size()))
+        Fail(QStringLiteral("the chart marks row %1 of %2").arg(row).arg(chart->Chart1->Data().x.size()));
     }
   }
 
@@ -608,6 +705,7 @@ class Monkey {
     export_separator_ = Text(s_.Edit2);
     exported_.reset();
     saved_.reset();
+    progress_cancelled_ = false;
     current_entry_ = action;
     answerer_.start();
     action->trigger();
@@ -653,9 +751,12 @@ class Monkey {
     // The chart's image is drawn from a reduction of the table: never heavy.
     const bool heavy = !image && (rows > 2000 || (text_report && (export_width_ > 200 || export_width_ < -200 ||
                                                        export_separator_.size() > 200)));
-    // Heavy exports end where the file is opened; the rest may write.
+    // Heavy exports end where the file is opened; the rest may write. A
+    // heavy PDF may start writing too: its progress dialog shows within half
+    // a second, and AnswerModal cancels it.
     static const int kHeavy[] = {0, 1, 3};
-    const int answer = heavy ? kHeavy[Below(3)] : Below(7);
+    const bool heavy_pdf = heavy && pdf && rows > 20000;
+    const int answer = heavy && !heavy_pdf ? kHeavy[Below(3)] : heavy_pdf ? 6 : Below(7);
     switch (answer) {
       case 0:
         Log(QStringLiteral("  save dialog cancelled"));
@@ -700,6 +801,11 @@ class Monkey {
         Log(QStringLiteral("  %1 rejected").arg(kind));
         files->reject();
       }
+    } else if (auto* progress = qobject_cast<QProgressDialog*>(modal)) {
+      Log(QStringLiteral("  progress dialog \"%1\" cancelled").arg(progress->labelText().section('\n', 1)));
+      progress_cancelled_ = true;
+      ++progress_cancels_;
+      progress->cancel();
     } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
       Log(QStringLiteral("  message box \"%1\" answered").arg(box->text().left(60)));
       boxes_.push_back(box->text());
@@ -1187,6 +1293,8 @@ class Monkey {
   std::string export_separator_;
   std::optional<QString> exported_;
   std::optional<SaveAnswer> saved_;
+  bool progress_cancelled_ = false;
+  std::size_t progress_cancels_ = 0;
   int files_ = 0;
   int long_presses_ = 0;
   std::size_t presses_ = 0;
@@ -1238,8 +1346,8 @@ class MonkeyTest : public QObject {
                              .arg(*failure, monkey.History())));
       }
     }
-    qInfo("%zu presses, %zu menu entries triggered; %s", monkey.Presses(), monkey.MenuTriggers(),
-          qPrintable(monkey.SimulatorSummary()));
+    qInfo("%zu presses, %zu menu entries triggered, %zu progress dialogs cancelled; %s", monkey.Presses(),
+          monkey.MenuTriggers(), monkey.ProgressCancels(), qPrintable(monkey.SimulatorSummary()));
   }
 };
 

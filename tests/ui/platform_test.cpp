@@ -5,11 +5,15 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "answers.h"
 #include "calc/extended.h"
 #include "platform/application.h"
+#include "platform/progress.h"
 #include "platform/string_grid.h"
 #include "platform/text.h"
 
@@ -29,6 +33,60 @@ class PlatformTest : public QObject {
   }
 
  private slots:
+  // Work that ends quickly never shows its dialog; work that goes on shows
+  // it, centred over the window whose command runs, with the pages done of
+  // all, and "Cancelar" ends it with Cancelled at the next page.
+  void progressDialogOnlyForLongWorkAndCancelEndsIt() {
+    {
+      WorkProgress quick(QStringLiteral("Exportando a PDF"));
+      quick.Start(3);
+      for (int k = 1; k <= 3; ++k) quick.Done(k);
+      QVERIFY(!quick.Shown());
+    }
+    QWidget window;
+    window.setGeometry(120, 80, 500, 400);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QString label, button;
+    QPoint dialog_centre;
+    QTimer poll;
+    poll.setInterval(5);
+    connect(&poll, &QTimer::timeout, [&] {
+      auto* dialog = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr || !label.isEmpty()) return;
+      label = dialog->labelText();
+      dialog_centre = dialog->frameGeometry().center();
+      QPushButton* cancel = dialog->findChild<QPushButton*>();
+      button = cancel->text();
+      QTest::mouseClick(cancel, Qt::LeftButton);
+    });
+    poll.start();
+    int pages_done = 0;
+    bool cancelled = false;
+    RunHandler([&] {
+      try {
+        WorkProgress slow(QStringLiteral("Exportando a PDF"));
+        slow.Start(300);
+        for (int k = 1; k <= 300; ++k) {
+          QTest::qSleep(10);
+          slow.Done(k);
+          pages_done = k;
+        }
+      } catch (const Cancelled&) {
+        cancelled = true;
+        throw;
+      }
+    });
+    QVERIFY(cancelled);
+    QVERIFY2(pages_done < 150, qPrintable(QString::number(pages_done)));
+    QCOMPARE(button, QStringLiteral("Cancelar"));
+    QVERIFY2(label.startsWith(QStringLiteral("Exportando a PDF…\nPágina ")) && label.endsWith(QStringLiteral(" de 300")),
+             qPrintable(label));
+    QVERIFY((dialog_centre - window.frameGeometry().center()).manhattanLength() <= 4);
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+  }
+
   // Row 0 and column 0 are headers that stay in view; the body is the rest.
   void gridShowsHeadersApartFromTheBody() {
     StringGrid grid;

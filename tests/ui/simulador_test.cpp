@@ -11,7 +11,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLegendMarker>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -486,10 +485,7 @@ class SimuladorTest : public QObject {
     s->SetForm({.capital = "150000", .term = "30", .tin = "4,5"});
     QTest::mouseClick(s->ButtonCalcular, Qt::LeftButton);
     QCoreApplication::processEvents();
-    QStringList legend;
-    for (QLegendMarker* marker : s->GraficoPrestamo->chart()->legend()->markers())
-      if (marker->isVisible()) legend << marker->label();
-    QCOMPARE(legend, (QStringList{"Intereses", "Capital", "Pendiente"}));
+    QCOMPARE(s->GraficoPrestamo->LegendTexts(), (QStringList{"Intereses", "Capital", "Pendiente"}));
 
     for (const Typed& offer : {kOffers[0], kOffers[2]}) {
       Type(s, offer);

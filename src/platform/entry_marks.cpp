@@ -1,0 +1,102 @@
+#include "platform/entry_marks.h"
+
+#include <QLineEdit>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QVariant>
+#include <array>
+#include <charconv>
+#include <optional>
+
+#include "calc/extended.h"
+#include "calc/numtext.h"
+#include "platform/look.h"
+#include "platform/text.h"
+
+namespace hipoteca {
+namespace {
+
+constexpr char kMarkName[] = "IncompleteNumberMark";
+
+// The warning colour of the mark, as readable as a frame needs to be (3:1)
+// on the field's own background in any palette.
+const QColor kMarkColour(0xd0, 0x50, 0x00);
+
+// A frame drawn over the field's own, letting clicks through.
+class Mark : public QWidget {
+ public:
+  explicit Mark(QLineEdit* field) : QWidget(field) {
+    setObjectName(QLatin1String(kMarkName));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+    field->installEventFilter(this);
+    setGeometry(field->rect());
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Resize) setGeometry(static_cast<QWidget*>(watched)->rect());
+    return QWidget::eventFilter(watched, event);
+  }
+
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    const QColor ground = parentWidget()->palette().color(QPalette::Base);
+    painter.setPen(QPen(ReadableOn(kMarkColour, ground, 3.0), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+  }
+};
+
+// The shortest text that reads back as the value: "35", "0.1", "1e+30".
+QString Shortest(double value) {
+  std::array<char, 32> digits{};
+  const auto [end, error] = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+  if (error != std::errc()) return {};
+  return QString::fromLatin1(digits.data(), end - digits.data());
+}
+
+// What the field will be read as, when its text is not a complete number.
+std::optional<QString> IncompleteReading(const QLineEdit* field) {
+  const std::string text = Text(field);
+  if (text.empty()) return std::nullopt;
+  if (field->property("reads").toString() == QLatin1String("integer")) {
+    const ParsedInteger read = ParseInteger(text);
+    if (read.error_pos == 0) return std::nullopt;
+    return QString::number(read.value);
+  }
+  try {
+    const ParsedReal read = ParseReal(text);
+    if (read.error_pos == 0) return std::nullopt;
+    // The panels keep what they read as a double.
+    return Shortest(static_cast<double>(read.value));
+  } catch (const FloatError&) {
+    return std::nullopt;  // beyond any range: the press itself tells it
+  }
+}
+
+void Update(QLineEdit* field, QWidget* mark) {
+  const std::optional<QString> reading = IncompleteReading(field);
+  mark->setVisible(reading.has_value());
+  mark->raise();
+  field->setToolTip(reading ? QStringLiteral("Se leerá como ") + *reading : QString());
+}
+
+}  // namespace
+
+void MarkIncompleteNumbers(QWidget* form) {
+  for (QLineEdit* field : form->findChildren<QLineEdit*>()) {
+    if (!field->property("reads").isValid()) continue;
+    auto* mark = new Mark(field);
+    QObject::connect(field, &QLineEdit::textChanged, mark, [field, mark] { Update(field, mark); });
+    Update(field, mark);
+  }
+}
+
+bool IsMarkedIncomplete(const QLineEdit* field) {
+  const QWidget* mark = field->findChild<QWidget*>(QLatin1String(kMarkName), Qt::FindDirectChildrenOnly);
+  return mark != nullptr && !mark->isHidden();
+}
+
+}  // namespace hipoteca

@@ -1,0 +1,27 @@
+// Entry fields that the calculator reads as numbers, marked while typing when
+// their text is not a complete number: the conversion then takes only the
+// digits before the first character that does not fit, and the person typing
+// should see that. The text and every figure, file and print stay as they
+// are; only the field's frame and tooltip change.
+//
+// A field takes part when the form gives it the dynamic property "reads":
+// "real" for ParseReal, "integer" for ParseInteger.
+//   "3.5%"  -> marked, tooltip "Se leerá como 35"
+//   "5.25 " -> marked, tooltip "Se leerá como 525"
+//   "4,5"   -> marked, tooltip "Se leerá como 4"
+//   "4.5", "" (nothing typed yet) -> not marked, no tooltip
+#pragma once
+
+class QLineEdit;
+class QWidget;
+
+namespace hipoteca {
+
+// Watches every field of `form` that has "reads"; call it once the form is
+// set up.
+void MarkIncompleteNumbers(QWidget* form);
+
+// Whether the field is marked now.
+bool IsMarkedIncomplete(const QLineEdit* field);
+
+}  // namespace hipoteca

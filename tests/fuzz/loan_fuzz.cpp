@@ -1,0 +1,89 @@
+// libFuzzer target of the loan simulator: any texts in any field, as the
+// command and the window hand them over. The reader either refuses them
+// with a message naming a field or gives inputs that the simulation turns
+// into a loan that adds up: the balance falls to 0 in the last row, the
+// capital is repaid exactly once, every figure is whole and not negative,
+// the totals are the sums of the rows, and the TAE is a decimal with two
+// places. The outputs are composed as well.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "loan/loan_inputs.h"
+#include "loan/loan_report.h"
+#include "loan/simulation.h"
+
+using namespace hipoteca::loan;
+
+namespace {
+
+[[noreturn]] void Fail(const char* what, long long detail = 0) {
+  std::fprintf(stderr, "%s %lld\n", what, detail);
+  std::abort();
+}
+
+void Check(bool ok, const char* what, long long detail = 0) {
+  if (!ok) Fail(what, detail);
+}
+
+// A field's text: mostly short numbers, sometimes absent.
+std::optional<std::string> Text(FuzzedDataProvider& data) {
+  if (data.ConsumeBool()) return std::nullopt;
+  return data.ConsumeRandomLengthString(24);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
+  FuzzedDataProvider data(bytes, size);
+  LoanTexts texts;
+  texts.capital = Text(data);
+  (data.ConsumeBool() ? texts.term_years : texts.term_months) = Text(data);
+  texts.tin = Text(data);
+  texts.grace = Text(data);
+  if (data.ConsumeBool()) {
+    texts.spread = Text(data);
+    texts.euribor = Text(data);
+    texts.revision = Text(data);
+    texts.initial_months = Text(data);
+  }
+  texts.opening_fee = Text(data);
+  texts.upfront_costs = Text(data);
+  texts.yearly_insurance = Text(data);
+  texts.repayment_fee = Text(data);
+  for (int k = data.ConsumeIntegralInRange(0, 6); k > 0; --k) texts.repayments.push_back(data.ConsumeRandomLengthString(24));
+
+  const auto read = ReadLoanInputs(texts);
+  if (const auto* error = std::get_if<LoanInputError>(&read)) {
+    Check(!error->message.empty(), "empty message");
+    return 0;
+  }
+  const LoanInputs& in = std::get<LoanInputs>(read);
+  Check(!ValidateLoanInputs(in), "read inputs that do not validate");
+  const LoanResult out = Simulate(in);
+  const LoanSummary& s = out.summary;
+  Check(!out.rows.empty() && out.rows.back().balance == 0, "balance left");
+  Check(s.payments == static_cast<int>(out.rows.size()) && s.payments <= in.term_months, "payments", s.payments);
+  Cents repaid = 0, interest = 0, paid = 0;
+  Cents balance = in.capital;
+  for (const MonthRow& row : out.rows) {
+    Check(row.payment >= 0 && row.interest >= 0 && row.principal >= 0 && row.early_repayment >= 0, "negative", row.month);
+    Check(row.payment == row.interest + row.principal, "payment parts", row.month);
+    balance -= row.principal + row.early_repayment;
+    Check(balance == row.balance, "balance", row.month);
+    repaid += row.principal + row.early_repayment;
+    interest += row.interest;
+    paid += row.payment + row.early_repayment;
+  }
+  Check(repaid == in.capital, "capital repaid", repaid);
+  Check(interest == s.total_interest && paid == s.total_paid, "totals");
+  Check(s.total_cost == s.total_paid + s.fees + s.upfront_costs + s.insurance, "total cost");
+  const std::size_t point = s.tae.find('.');
+  Check(point != std::string::npos && point + 3 == s.tae.size() && s.tae[0] != '-', "tae form");
+  (void)LoanReportText(in, out);
+  (void)LoanJson(out);
+  (void)LoanCsv(out);
+  return 0;
+}
