@@ -115,7 +115,7 @@ TForm4::TForm4(QWidget* parent)
   // Choosing a kind of rate offers its initial months: a mixed loan is fixed
   // for years, a variable one for its first year.
   connect(RadioVariable, &QRadioButton::toggled, this, [this](bool checked) {
-    if (checked) EditMesesIniciales->setText(QStringLiteral("12"));
+    if (checked) EditMesesIniciales->setText(QString::number(hipoteca::loan::VariableRate{}.initial_months));
   });
   connect(RadioMixto, &QRadioButton::toggled, this, [this](bool checked) {
     if (checked) EditMesesIniciales->setText(QString::number(hipoteca::loan::kMixedInitialMonths));
