@@ -11,6 +11,14 @@
 //                            too loads what every such window needs (the
 //                            fonts, the menu bar's icons)
 //   window_bench start-empty the same for an empty one, drawing no text
+//   window_bench simulator   the loan simulator on a 40-year variable loan,
+//                            in the running program: "Simulador de
+//                            Hipoteca…" until its window is first drawn,
+//                            "Calcular" until its table is drawn, and
+//                            "Calcular" with the chart in front until the
+//                            chart is drawn; and for reference the main
+//                            window's press of a 480-month schedule until its
+//                            grid is drawn
 //
 // The start modes print the wall clock (ns since the epoch) at the first
 // drawing; the script subtracts the time it launched the process.
@@ -33,6 +41,7 @@
 #include "platform/tab_control.h"
 #include "ui/config.h"
 #include "ui/hipoteca.h"
+#include "ui/simulador.h"
 
 namespace {
 
@@ -74,20 +83,42 @@ class FirstPaint : public QObject {
   bool seen_ = false;
 };
 
+// The calculator as start-up makes it: the application object, the main
+// window and the settings window.
+struct Program {
+  Program(int& argc, char** argv) : app(argc, argv) {
+    Form1 = &form1;
+    Form2 = &form2;
+  }
+  ~Program() {
+    Form2 = nullptr;
+    Form1 = nullptr;
+  }
+  hipoteca::Application app;
+  TForm1 form1;
+  TForm2 form2;
+};
+
+// Processor and wall seconds of `work`, and of the drawing it leads to.
+struct Timed {
+  double cpu;
+  double wall;
+};
+template <class Work>
+Timed Time(const Work& work) {
+  const double wall = WallSeconds();
+  const double cpu = CpuSeconds();
+  work();
+  return {CpuSeconds() - cpu, WallSeconds() - wall};
+}
+
 int Start(int argc, char** argv, bool main_window, bool text = true) {
   FirstPaint watcher;
   if (main_window) {
-    hipoteca::Application app(argc, argv);
-    TForm1 form1;
-    Form1 = &form1;
-    TForm2 form2;
-    Form2 = &form2;
-    form1.installEventFilter(&watcher);
-    form1.show();
-    const int status = app.exec();
-    Form2 = nullptr;
-    Form1 = nullptr;
-    return status;
+    Program program(argc, argv);
+    program.form1.installEventFilter(&watcher);
+    program.form1.show();
+    return program.app.exec();
   }
   QApplication app(argc, argv);
   QMainWindow window;
@@ -103,11 +134,8 @@ int Start(int argc, char** argv, bool main_window, bool text = true) {
 
 // One press of a panel's button, timed until its grid has been drawn.
 int Press(int argc, char** argv, bool schedule) {
-  hipoteca::Application app(argc, argv);
-  TForm1 form1;
-  Form1 = &form1;
-  TForm2 form2;
-  Form2 = &form2;
+  Program program(argc, argv);
+  TForm1& form1 = program.form1;
   form1.show();
   form1.TabControl1->SetTabIndex(schedule ? 1 : 2);
   QApplication::processEvents();
@@ -124,21 +152,68 @@ int Press(int argc, char** argv, bool schedule) {
   }
   QApplication::processEvents();
 
-  const double wall = WallSeconds();
-  const double cpu = CpuSeconds();
-  if (schedule)
-    form1.Button3Click(form1.Button3);
-  else
-    form1.Button5Click(form1.Button5);
-  QApplication::processEvents();
-  grid->repaint();
-  const double cpu_seconds = CpuSeconds() - cpu;
-  const double wall_seconds = WallSeconds() - wall;
+  const Timed press = Time([&] {
+    if (schedule)
+      form1.Button3Click(form1.Button3);
+    else
+      form1.Button5Click(form1.Button5);
+    QApplication::processEvents();
+    grid->repaint();
+  });
   const int rows = grid->Data().RowCount();
-  std::printf("%.3f %.3f %.0f %d\n", cpu_seconds, wall_seconds, PeakMegabytes(), rows);
-  Form2 = nullptr;
-  Form1 = nullptr;
+  std::printf("%.3f %.3f %.0f %d\n", press.cpu, press.wall, PeakMegabytes(), rows);
   return rows > 1000000 ? 0 : 1;
+}
+
+// Prints "cpu wall" of each step on a line: open, press, chart, main press.
+int Simulator(int argc, char** argv) {
+  Program program(argc, argv);
+  TForm1& form1 = program.form1;
+  form1.show();
+  QApplication::processEvents();
+
+  const Timed open = Time([&] {
+    form1.SimuladordeHipoteca1->trigger();
+    form1.Form4->repaint();
+  });
+  TForm4& simulator = *form1.Form4;
+  QApplication::processEvents();
+  // Euríbor + 0.75 revised every year, from 2.5 % the first year, over a
+  // list of forty yearly values.
+  QString euribor;
+  for (int year = 0; year < 40; ++year) euribor += QStringLiteral("%1%2").arg(year ? "; " : "").arg(2.0 + (year % 7) * 0.25);
+  simulator.SetForm({.capital = "300000", .term = "40", .kind = hipoteca::loan::RateKind::kVariable, .tin = "2,5",
+                     .spread = "0,75", .euribor = euribor.toStdString(), .opening_fee = "1", .upfront_costs = "2000",
+                     .yearly_insurance = "350"});
+  QApplication::processEvents();
+  const Timed press = Time([&] {
+    simulator.ButtonCalcular->click();
+    QApplication::processEvents();
+    simulator.GridCuadro->repaint();
+  });
+  simulator.TabsResultados->setCurrentWidget(simulator.TabGrafico);
+  QApplication::processEvents();
+  const Timed chart = Time([&] {
+    simulator.ButtonCalcular->click();
+    QApplication::processEvents();
+    simulator.GraficoPrestamo->repaint();
+  });
+  const int months = simulator.GridCuadro->Data().RowCount() - 1;
+
+  form1.TabControl1->SetTabIndex(1);
+  form1.RadioButton2->setChecked(true);
+  form1.Edit4->setText(QStringLiteral("300000"));
+  form1.Edit5->setText(QStringLiteral("3.25"));
+  form1.Edit6->setText(QStringLiteral("480"));
+  QApplication::processEvents();
+  const Timed main_press = Time([&] {
+    form1.Button3Click(form1.Button3);
+    QApplication::processEvents();
+    form1.StringGrid2->repaint();
+  });
+  std::printf("%.4f %.4f %.4f %.4f %.4f %.4f %.4f %.4f %d\n", open.cpu, open.wall, press.cpu, press.wall, chart.cpu,
+              chart.wall, main_press.cpu, main_press.wall, months);
+  return months == 480 ? 0 : 1;
 }
 
 }  // namespace
@@ -151,6 +226,7 @@ int main(int argc, char** argv) {
   if (mode == "start-empty") return Start(argc, argv, false, false);
   if (mode == "schedule") return Press(argc, argv, true);
   if (mode == "compound") return Press(argc, argv, false);
-  std::fprintf(stderr, "usage: window_bench schedule|compound|start-main|start-bare|start-empty\n");
+  if (mode == "simulator") return Simulator(argc, argv);
+  std::fprintf(stderr, "usage: window_bench schedule|compound|start-main|start-bare|start-empty|simulator\n");
   return 2;
 }

@@ -13,6 +13,10 @@
 #   - the main window's start until first drawn, against a bare Qt window
 #     with a menu and one line of text (target 1.3 x); an empty window, which
 #     loads no fonts or icons at all, is shown for comparison;
+#   - the loan simulator on a 40-year variable loan: its window opened, its
+#     "Calcular" until the table is drawn and until the chart is drawn, each
+#     against the main window's start or its press of a 480-month schedule
+#     (target 100 ms each);
 # then a randomized check of the growth factor against plain stepping.
 # Exits with 1 when a figure misses its target.
 #
@@ -78,6 +82,27 @@ awk -v m="$main_us" -v b="$bare_us" -v e="$empty_us" 'BEGIN {
   printf "main window start until drawn: %.0f ms = %.2f x a bare Qt window with a menu and a label (%.0f ms); target 1.3 x (an empty window: %.0f ms)\n",
     m / 1000, m / b, b / 1000, e / 1000
   exit !(m / b <= 1.3) }' || status=1
+
+# The simulator in the running program, five runs, the median of each step
+# in processor time (wall time beside it).
+sim_runs=()
+for _ in 1 2 3 4 5; do sim_runs+=("$("$bin/hipoteca_window_bench" simulator 2>/dev/null)"); done
+printf '%s\n' "${sim_runs[@]}" | awk -v start_us="$main_us" '
+  { for (k = 1; k <= 9; ++k) v[k, NR] = $k }
+  function median(k,   n, i, j, t, a) {
+    for (i = 1; i <= NR; ++i) a[i] = v[k, i]
+    for (i = 1; i <= NR; ++i) for (j = i + 1; j <= NR; ++j) if (a[j] < a[i]) { t = a[i]; a[i] = a[j]; a[j] = t }
+    return a[int((NR + 1) / 2)]
+  }
+  END {
+    start = start_us / 1e6; press = median(7)
+    printf "simulator window opened until drawn: %.0f ms (wall %.0f ms) = %.2f x the main window'"'"'s start (%.0f ms); target 100 ms\n",
+      median(1) * 1000, median(2) * 1000, median(1) / start, start * 1000
+    printf "simulator \"Calcular\", 40-year variable loan (%d months), until its table is drawn: %.0f ms (wall %.0f ms) = %.1f x the main window'"'"'s 480-month schedule press (%.1f ms); target 100 ms\n",
+      v[9, 1], median(3) * 1000, median(4) * 1000, median(3) / press, press * 1000
+    printf "simulator \"Calcular\" with its chart in front, until the chart is drawn: %.0f ms (wall %.0f ms) = %.1f x that press; target 100 ms\n",
+      median(5) * 1000, median(6) * 1000, median(5) / press
+    exit !(median(1) <= 0.1 && median(3) <= 0.1 && median(5) <= 0.1) }' || status=1
 
 "$bin/hipoteca_press_bench" check 20 || status=1
 

@@ -41,6 +41,7 @@ const QColor kBalanceColour(0x9b, 0x1c, 0x1c);
 const QColor kCompoundColour(0x2c, 0x8a, 0x3c);
 
 QColor ColourOf(const ChartData& data, std::size_t index) {
+  if (const std::optional<std::uint32_t> rgb = data.series[index].rgb) return QColor::fromRgb(*rgb);
   switch (data.tab_index) {
     case kScheduleTab:
       return index == 0 ? kInterestColour : index == 1 ? kCapitalColour : kBalanceColour;
@@ -145,9 +146,11 @@ PanelChartView::PanelChartView(QWidget* parent)
   SetPanel(none);
 }
 
-void PanelChartView::SetPanel(const PanelSnapshot& panel) {
-  data_ = PanelChart(panel);
-  grid_ = panel.grid;
+void PanelChartView::SetPanel(const PanelSnapshot& panel) { SetChart(PanelChart(panel), panel.grid); }
+
+void PanelChartView::SetChart(ChartData chart_data, const Grid* grid) {
+  data_ = std::move(chart_data);
+  grid_ = grid;
   MarkRow(-1);
   {
     const QScopedValueRollback<bool> setting_up(setting_up_axes_, true);

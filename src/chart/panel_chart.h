@@ -38,6 +38,10 @@ class PanelChartView : public QChartView {
   // Reads the panel's grid and summary now and draws them. The grid must
   // outlive the view or the next SetPanel: hovering reads its texts.
   void SetPanel(const PanelSnapshot& panel);
+  // Draws any chart; hovering shows the cells of `grid` at the rows that
+  // chart_data.grid_rows names (nothing without a grid). The same lifetime
+  // rule.
+  void SetChart(ChartData chart_data, const Grid* grid);
   const ChartData& Data() const { return data_; }
 
   // The row under the pointer at a position of the view; the empty text

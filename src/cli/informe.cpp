@@ -126,9 +126,9 @@ namespace {
 
 int RunCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* err,
                const PanelPrinter& print, const PanelPdfWriter& pdf,
-               const PanelChartWriter& chart) {
+               const PanelChartWriter& chart, const SimulacionWriters& simulacion) {
   if (!args.empty() && args[0] == "simulacion") {
-    return RunSimulacion(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
+    return RunSimulacion(std::vector<std::string>(args.begin() + 1, args.end()), out, err, simulacion);
   }
   const ParsedCommandLine parsed = ParseCommandLine(args);
   if (std::holds_alternative<HelpRequest>(parsed)) {

@@ -9,6 +9,7 @@
 
 #include "calc/grid.h"
 #include "cli/options.h"
+#include "cli/simulacion.h"
 #include "report/panel.h"
 
 namespace hipoteca {
@@ -50,7 +51,8 @@ int WriteStandardOutput(std::FILE* out, std::FILE* err, std::string_view bytes);
 
 // The whole command: arguments without the program name; the report goes to
 // `out`, messages and usage to `err` (UTF-8, one line each). A first
-// argument "simulacion" runs the loan simulator instead (simulacion.h). Returns the exit
+// argument "simulacion" runs the loan simulator instead (simulacion.h), with
+// `simulacion`'s writers. Returns the exit
 // status: 0 without a message, 1 with one, 2 for a usage error. With
 // --imprimir the panel goes to `print` instead of a report, with --pdf to
 // `pdf`, with --grafico to `chart`; a program built without Qt passes none
@@ -59,7 +61,7 @@ int WriteStandardOutput(std::FILE* out, std::FILE* err, std::string_view bytes);
 // leaves no report, PDF or chart.
 int RunInforme(const std::vector<std::string>& args, std::FILE* out, std::FILE* err,
                const PanelPrinter& print = {}, const PanelPdfWriter& pdf = {},
-               const PanelChartWriter& chart = {});
+               const PanelChartWriter& chart = {}, const SimulacionWriters& simulacion = {});
 
 // Memory that runs out where no exception can be carried further (inside
 // Qt's destructors while a job unwinds) would end the program with abort():

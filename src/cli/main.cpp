@@ -10,6 +10,7 @@
 #endif
 #ifdef HIPOTECA_CLI_CHARTS
 #include "cli/chart_file.h"
+#include "cli/simulacion_files.h"
 #endif
 
 int main(int argc, char** argv) {
@@ -19,12 +20,14 @@ int main(int argc, char** argv) {
   hipoteca::PanelPrinter print;
   hipoteca::PanelPdfWriter pdf;
   hipoteca::PanelChartWriter chart;
+  hipoteca::SimulacionWriters simulacion;
 #ifdef HIPOTECA_CLI_PRINTS
   print = hipoteca::PrintOnDefaultPrinter;
   pdf = hipoteca::WritePdfFile;
 #endif
 #ifdef HIPOTECA_CLI_CHARTS
   chart = hipoteca::WriteChartFile;
+  simulacion = {hipoteca::WriteLoanPdfFile, hipoteca::WriteLoanChartFile};
 #endif
-  return hipoteca::RunInforme(args, stdout, stderr, print, pdf, chart);
+  return hipoteca::RunInforme(args, stdout, stderr, print, pdf, chart, simulacion);
 }

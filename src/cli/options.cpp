@@ -4,9 +4,6 @@
 
 namespace hipoteca {
 
-namespace {
-
-// A chart is written as PNG or SVG, told by the name's ending in any case.
 bool IsChartFileName(std::string_view name) {
   const auto ends_with = [name](std::string_view ending) {
     if (name.size() <= ending.size()) return false;
@@ -19,8 +16,6 @@ bool IsChartFileName(std::string_view name) {
   };
   return ends_with(".png") || ends_with(".svg");
 }
-
-}  // namespace
 
 const char* UsageText() {
   return "Uso: hipoteca-informe PANEL TEXTO1 TEXTO2 TEXTO3 [opciones]\n"

@@ -12,6 +12,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -41,5 +42,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 // The usage text, UTF-8.
 const char* UsageText();
+
+// A chart is written as PNG or SVG, told by the name's ending in any case:
+//   IsChartFileName("c.SVG") -> true    IsChartFileName("c.jpg") -> false
+bool IsChartFileName(std::string_view name);
 
 }  // namespace hipoteca

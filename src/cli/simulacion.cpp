@@ -3,7 +3,9 @@
 #include <array>
 #include <utility>
 
+#include "calc/cp1252.h"
 #include "cli/informe.h"
+#include "cli/options.h"
 #include "loan/loan_report.h"
 #include "loan/simulation.h"
 
@@ -42,7 +44,7 @@ SimulacionRefusal Refusal(std::string option, const std::string& why) { return {
 
 const char* SimulacionUsageText() {
   return "Uso: hipoteca-informe simulacion --capital IMPORTE (--plazo A\xC3\x91OS | --plazo-meses MESES)\n"
-         "         --tin PORCENTAJE [opciones] [--json | --csv]\n"
+         "         --tin PORCENTAJE [opciones] [--json | --csv | --pdf FICHERO | --grafico FICHERO]\n"
          "\n"
          "Simula una hipoteca mes a mes, al c\xC3\xA9ntimo, con sus costes, amortizaciones\n"
          "anticipadas y TAE, y escribe el informe en la salida est\xC3\xA1ndar.\n"
@@ -69,6 +71,8 @@ const char* SimulacionUsageText() {
          "                               comisi\xC3\xB3n sobre cada amortizaci\xC3\xB3n anticipada\n"
          "  --json                       el resumen y el cuadro en JSON\n"
          "  --csv                        el cuadro en CSV\n"
+         "  --pdf FICHERO                el informe en PDF (datos, resumen, gr\xC3\xA1" "fico y cuadro)\n"
+         "  --grafico FICHERO            el gr\xC3\xA1" "fico en PNG, o en SVG si FICHERO acaba en .svg\n"
          "  --help                       muestra esta ayuda\n"
          "\n"
          "La TAE incluye la comisi\xC3\xB3n de apertura, los gastos, el seguro, las cuotas,\n"
@@ -80,15 +84,29 @@ const char* SimulacionUsageText() {
 
 ParsedSimulacion ParseSimulacion(const std::vector<std::string>& args) {
   SimulacionOptions options;
-  bool json = false, csv = false;
+  // The one output asked for: --json, --csv, --pdf or --grafico.
+  std::string output;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg == "--help") return SimulacionHelp{};
-    if (arg == "--json" || arg == "--csv") {
-      bool& flag = arg == "--json" ? json : csv;
-      if (flag) return Refusal(arg, "se dio m\xC3\xA1s de una vez");
-      flag = true;
-      if (json && csv) return Refusal(arg, "no va junto con " + std::string(arg == "--json" ? "--csv" : "--json"));
+    const auto output_format = [&arg]() -> std::optional<SimulacionFormat> {
+      if (arg == "--json") return SimulacionFormat::kJson;
+      if (arg == "--csv") return SimulacionFormat::kCsv;
+      if (arg == "--pdf") return SimulacionFormat::kPdf;
+      if (arg == "--grafico") return SimulacionFormat::kChart;
+      return std::nullopt;
+    }();
+    if (output_format) {
+      if (output == arg) return Refusal(arg, "se dio m\xC3\xA1s de una vez");
+      if (!output.empty()) return Refusal(arg, "no va junto con " + output);
+      output = arg;
+      options.format = *output_format;
+      if (*output_format == SimulacionFormat::kPdf || *output_format == SimulacionFormat::kChart) {
+        if (i + 1 == args.size()) return Refusal(arg, "falta su valor tras la opci\xC3\xB3n");
+        options.file = args[++i];
+        if (*output_format == SimulacionFormat::kChart && !IsChartFileName(options.file))
+          return Refusal(arg, "escriba un fichero .png o .svg, p. ej. grafico.png");
+      }
       continue;
     }
     const bool repayment = arg == "--amortizar";
@@ -109,12 +127,11 @@ ParsedSimulacion ParseSimulacion(const std::vector<std::string>& args) {
     if (text) return Refusal(arg, "se dio m\xC3\xA1s de una vez");
     text = value;
   }
-  if (json) options.format = SimulacionFormat::kJson;
-  if (csv) options.format = SimulacionFormat::kCsv;
   return options;
 }
 
-int RunSimulacion(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
+int RunSimulacion(const std::vector<std::string>& args, std::FILE* out, std::FILE* err,
+                  const SimulacionWriters& writers) {
   const ParsedSimulacion parsed = ParseSimulacion(args);
   if (std::holds_alternative<SimulacionHelp>(parsed)) return WriteStandardOutput(out, err, SimulacionUsageText());
   if (const auto* refusal = std::get_if<SimulacionRefusal>(&parsed)) {
@@ -122,6 +139,14 @@ int RunSimulacion(const std::vector<std::string>& args, std::FILE* out, std::FIL
     return 2;
   }
   const SimulacionOptions& options = std::get<SimulacionOptions>(parsed);
+  const LoanFileWriter* writer = options.format == SimulacionFormat::kPdf     ? &writers.pdf
+                                 : options.format == SimulacionFormat::kChart ? &writers.chart
+                                                                              : nullptr;
+  if (writer != nullptr && !*writer) {
+    std::fprintf(err, "hipoteca-informe: esta versi\xC3\xB3n no sabe escribir %s (se compil\xC3\xB3 sin Qt)\n",
+                 options.format == SimulacionFormat::kPdf ? "PDF" : "gr\xC3\xA1" "ficos");
+    return 1;
+  }
   const auto read = loan::ReadLoanInputs(options.texts);
   if (const auto* error = std::get_if<loan::LoanInputError>(&read)) {
     std::fprintf(err, "%s\n", loan::CommandLineText(*error).c_str());
@@ -132,12 +157,22 @@ int RunSimulacion(const std::vector<std::string>& args, std::FILE* out, std::FIL
   for (const loan::SkippedRepayment& skipped : result.skipped) {
     std::fprintf(err, "%s\n", loan::SkippedRepaymentText(skipped).c_str());
   }
+  if (writer != nullptr) {
+    const loan::Offer offer{"", inputs, result};
+    if (const std::optional<std::string> failure = (*writer)(offer, options.file)) {
+      std::fprintf(err, "%s\n", Cp1252ToUtf8(*failure).c_str());
+      return 1;
+    }
+    return 0;
+  }
   switch (options.format) {
     case SimulacionFormat::kJson:
       return WriteStandardOutput(out, err, loan::LoanJson(result));
     case SimulacionFormat::kCsv:
       return WriteStandardOutput(out, err, loan::LoanCsv(result));
     case SimulacionFormat::kReport:
+    case SimulacionFormat::kPdf:
+    case SimulacionFormat::kChart:
       break;
   }
   return WriteStandardOutput(out, err, loan::LoanReportText(inputs, result));

@@ -26,7 +26,7 @@ std::string PadRight(const std::string& text, std::size_t width) {
   return used >= width ? text : text + std::string(width - used, ' ');
 }
 
-using Lines = std::vector<std::pair<std::string, std::string>>;
+using Lines = CaptionedValues;
 
 // "  Caption:   value" lines with the values lined up.
 std::string Block(const Lines& lines) {
@@ -48,7 +48,9 @@ std::string FiguresBlock(const Lines& lines) {
 
 std::string Months(int n) { return std::to_string(n) + (n == 1 ? " mes" : " meses"); }
 
-Lines InputLines(const LoanInputs& in) {
+}  // namespace
+
+Lines LoanInputLines(const LoanInputs& in) {
   Lines lines;
   lines.emplace_back("Capital:", SpanishMoney(in.capital));
   lines.emplace_back("Plazo:", in.term_in_years ? std::to_string(in.term_months / 12) +
@@ -87,7 +89,7 @@ Lines InputLines(const LoanInputs& in) {
   return lines;
 }
 
-Lines SummaryLines(const LoanSummary& s) {
+Lines LoanSummaryLines(const LoanSummary& s) {
   Lines lines = {
       {"Cuota inicial:", SpanishMoney(s.first_payment)},
       {"N\xC3\xBAmero de cuotas:", std::to_string(s.payments)},
@@ -103,8 +105,6 @@ Lines SummaryLines(const LoanSummary& s) {
   if (s.interest_saved) lines.emplace_back("Ahorro de intereses:", SpanishMoney(*s.interest_saved));
   return lines;
 }
-
-}  // namespace
 
 const std::vector<std::string>& LoanTableHeadings() {
   static const std::vector<std::string> headings = {
@@ -125,9 +125,9 @@ std::string SkippedRepaymentText(const SkippedRepayment& skipped) {
 
 std::string LoanReportText(const LoanInputs& inputs, const LoanResult& result) {
   std::string text = "Simulaci\xC3\xB3n de hipoteca\n\nDatos del pr\xC3\xA9stamo\n";
-  text += Block(InputLines(inputs));
+  text += Block(LoanInputLines(inputs));
   text += "\nResumen\n";
-  text += FiguresBlock(SummaryLines(result.summary));
+  text += FiguresBlock(LoanSummaryLines(result.summary));
   text += "\nCuadro de amortizaci\xC3\xB3n\n";
 
   const std::vector<std::string>& headings = LoanTableHeadings();

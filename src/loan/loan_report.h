@@ -14,6 +14,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "loan/simulation.h"
@@ -36,6 +37,14 @@ std::string LoanCsv(const LoanResult& result);
 // them: "Mes", "Tipo", "Cuota", "Intereses", "Capital", "Amortización",
 // "Comisión", "Pendiente".
 const std::vector<std::string>& LoanTableHeadings();
+
+// Captions and values, as the report lists them: the inputs ("Capital:",
+// "150.000,00 €"; "Plazo:", "30 años (360 meses)"; …) and the summary
+// ("Cuota inicial:", "760,03 €"; …; "TAE:", "4,59 %"). The window and the
+// PDF report show the same lines.
+using CaptionedValues = std::vector<std::pair<std::string, std::string>>;
+CaptionedValues LoanInputLines(const LoanInputs& inputs);
+CaptionedValues LoanSummaryLines(const LoanSummary& summary);
 
 // A row's cells in the Spanish forms, in the order of the headings.
 std::vector<std::string> LoanTableCells(const MonthRow& row);

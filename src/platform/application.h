@@ -87,6 +87,14 @@ void RunHandler(Handler&& handler) noexcept {
   }
 }
 
+// Connects a control's signal to a form's handler, entered through
+// RunHandler with the control as its sender:
+//   BindHandler(this, Button1, &QPushButton::clicked, &TForm1::Button1Click);
+template <class Form, class Sender, class Signal>
+void BindHandler(Form* form, Sender* sender, Signal signal, void (Form::*handler)(QObject*)) {
+  QObject::connect(sender, signal, form, [form, sender, handler] { RunHandler([&] { (form->*handler)(sender); }); });
+}
+
 // The forms and the printer ask for "MS Sans Serif", which Linux desktops
 // lack; fonts of its metrics (Liberation Sans, Arimo, Arial, Helvetica) stand
 // in, so every caption keeps inside its designed place. Without any of them

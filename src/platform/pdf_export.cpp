@@ -37,20 +37,27 @@ QPageLayout PdfPageLayout() {
                      QPageLayout::Point);
 }
 
-void WritePanelPdf(const PanelSnapshot& panel, const QFont& font, const std::string& path,
-                   WorkProgress* progress) {
+void WritePdfFile(const std::string& path, const QPageLayout& layout,
+                  const std::function<void(QPdfWriter&)>& draw) {
   ReplacingFile file(path);
   {
     SinkDevice device(file);
     QPdfWriter pdf(&device);
     pdf.setResolution(kPdfResolution);
-    pdf.setPageLayout(PdfPageLayout());
+    pdf.setPageLayout(layout);
     pdf.setCreator(QStringLiteral("Hipoteca"));
+    draw(pdf);
+  }
+  file.Commit();
+}
+
+void WritePanelPdf(const PanelSnapshot& panel, const QFont& font, const std::string& path,
+                   WorkProgress* progress) {
+  WritePdfFile(path, PdfPageLayout(), [&](QPdfWriter& pdf) {
     TPrinter printer(pdf);
     printer.Canvas().Font = font;
     PrintPanel(printer, panel, progress);
-  }
-  file.Commit();
+  });
 }
 
 }  // namespace hipoteca

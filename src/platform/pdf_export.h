@@ -10,10 +10,13 @@
 
 #include <QFont>
 #include <QPageLayout>
+#include <functional>
 #include <string>
 
 #include "platform/progress.h"
 #include "report/panel.h"
+
+class QPdfWriter;
 
 namespace hipoteca {
 
@@ -21,6 +24,13 @@ inline constexpr int kPdfResolution = 1200;  // dots per inch
 
 // A4, portrait, 10-point margins.
 QPageLayout PdfPageLayout();
+
+// Writes a PDF file as every PDF of the program is written: `draw` paints
+// its pages on a writer of kPdfResolution dots per inch and `layout`, whose
+// bytes go to a ReplacingFile, renamed into place once complete. Throws
+// FileError as WritePanelPdf does.
+void WritePdfFile(const std::string& path, const QPageLayout& layout,
+                  const std::function<void(QPdfWriter&)>& draw);
 
 // Writes the pages of `panel` in `font` (the printer font) to `path`. The
 // file appears only once it is complete: an existing file is replaced then,

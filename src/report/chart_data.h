@@ -18,6 +18,7 @@
 // drawn line keeps every peak and trough of the full table.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,6 +46,8 @@ struct ChartSeries {
   int base = -1;
   bool second_axis = false;
   std::vector<double> y;  // one per chart row; NaN where the cell is no number
+  // The colour as 0xRRGGBB; none: the panel's own for this series.
+  std::optional<std::uint32_t> rgb{};
 };
 
 struct ChartData {

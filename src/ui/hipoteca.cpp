@@ -23,6 +23,7 @@
 #include "report/text_report.h"
 #include "ui/config.h"
 #include "ui/grafico.h"
+#include "ui/simulador.h"
 
 TForm1* Form1 = nullptr;
 
@@ -54,8 +55,7 @@ void ShowRefusal(const std::optional<std::string>& refusal) {
 
 template <class Sender, class Signal>
 void TForm1::Bind(Sender* sender, Signal signal, void (TForm1::*handler)(QObject*)) {
-  connect(sender, signal, this,
-          [this, sender, handler] { hipoteca::RunHandler([&] { (this->*handler)(sender); }); });
+  hipoteca::BindHandler(this, sender, signal, handler);
 }
 
 TForm1::TForm1(QWidget* parent)
@@ -93,6 +93,7 @@ TForm1::TForm1(QWidget* parent)
   Bind(Salir1, &QAction::triggered, &TForm1::Salir1Click);
   Bind(GraficodelaLenguetaActiva1, &QAction::triggered, &TForm1::GraficodelaLenguetaActiva1Click);
   Bind(ExportarLenguetaActivaaPDF1, &QAction::triggered, &TForm1::ExportarLenguetaActivaaPDF1Click);
+  Bind(SimuladordeHipoteca1, &QAction::triggered, &TForm1::SimuladordeHipoteca1Click);
   // Connected after the handlers, so the chart window sees each press once
   // it is over (also when it ended in a box) and each new tab.
   for (QPushButton* button : {Button1, Button3, Button5})
@@ -244,4 +245,11 @@ void TForm1::ExportarLenguetaActivaaPDF1Click(QObject*) {
   hipoteca::WorkProgress progress(QStringLiteral("Exportando a PDF"));
   hipoteca::WritePanelPdf(ActivePanel(), hipoteca::Printer().Canvas().Font,
                           QFile::encodeName(SaveDialog2->FileName).toStdString(), &progress);
+}
+
+void TForm1::SimuladordeHipoteca1Click(QObject*) {
+  if (Form4 == nullptr) Form4 = new TForm4(this);
+  Form4->show();
+  Form4->raise();
+  Form4->activateWindow();
 }

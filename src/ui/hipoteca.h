@@ -13,6 +13,7 @@
 #include "ui_hipoteca.h"
 
 class TForm3;
+class TForm4;
 
 class TForm1 : public QMainWindow, public Ui::TForm1 {
   Q_OBJECT
@@ -41,6 +42,8 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   void GraficodelaLenguetaActiva1Click(QObject* Sender);
   // Writes the pages a print would give to a PDF file of the user's choice.
   void ExportarLenguetaActivaaPDF1Click(QObject* Sender);
+  // Opens the loan simulator (one window for the program).
+  void SimuladordeHipoteca1Click(QObject* Sender);
 
   // The panel of the active tab as the reports read it: captions, entry
   // texts, summary and grid as they stand on screen.
@@ -54,6 +57,8 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   hipoteca::TFontDialog FontDialog1;
   // The chart window, made when first asked for; null until then.
   TForm3* Form3 = nullptr;
+  // The loan simulator, made when first asked for; null until then.
+  TForm4* Form4 = nullptr;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -3,62 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 #include "cli/informe.h"
+#include "headless_run.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using namespace hipoteca::headless;
 
-struct Result {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-std::string Quoted(const std::string& arg) {
-  std::string quoted = "'";
-  for (const char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-class Grafico : public testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("grafico-test-" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  // No display, no platform chosen (or `platform`, which cannot start): the
-  // command must find its own way.
-  Result Run(const std::vector<std::string>& args, const std::string& platform = "") {
-    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " +
-                          (platform.empty() ? "-u QT_QPA_PLATFORM " : "QT_QPA_PLATFORM=" + Quoted(platform) + " ") +
-                          Quoted(HIPOTECA_INFORME);
-    for (const std::string& arg : args) command += " " + Quoted(arg);
-    command += " >" + Quoted(dir_ / "out") + " 2>" + Quoted(dir_ / "err");
-    const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(dir_ / "out"), Slurp(dir_ / "err")};
-  }
-
-  fs::path dir_;
-};
+// No display, no platform chosen: the command must find its own way.
+class Grafico : public Command {};
 
 TEST_F(Grafico, WritesPngOrSvgByTheNamesEnding) {
   const struct {
@@ -107,7 +63,7 @@ TEST_F(Grafico, PlatformThatCannotStartIsNoBar) {
     for (const std::string file : {"p.pdf", "p.png"}) {
       SCOPED_TRACE(platform + " " + file);
       const Result r =
-          Run({"pago", "100000", "5", "25", file == "p.pdf" ? "--pdf" : "--grafico", (dir_ / file).string()}, platform);
+          Run({"pago", "100000", "5", "25", file == "p.pdf" ? "--pdf" : "--grafico", (dir_ / file).string()}, "", platform);
       EXPECT_EQ(r.status, 0);
       EXPECT_EQ(r.err, "");
       EXPECT_GT(Slurp(dir_ / file).size(), 5000u);

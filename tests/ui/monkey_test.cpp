@@ -18,6 +18,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QEventLoop>
@@ -33,6 +34,7 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QTabBar>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -53,6 +55,7 @@
 #include "calc/numtext.h"
 #include "calc/tables.h"
 #include "forms.h"
+#include "loan/loan_form.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/printer.h"
@@ -60,6 +63,7 @@
 #include "platform/text.h"
 #include "report/text_report.h"
 #include "ui/grafico.h"
+#include "ui/simulador.h"
 
 using namespace hipoteca;
 
@@ -158,6 +162,12 @@ class Monkey {
   std::size_t Presses() const { return presses_; }
   std::size_t MenuTriggers() const { return menu_triggers_; }
   std::size_t ProgressCancels() const { return progress_cancels_; }
+  QString SimulatorSummary() const {
+    return QStringLiteral("%1 actions in the simulator, %2 results, %3 offers pinned")
+        .arg(simulator_actions_)
+        .arg(simulator_results_)
+        .arg(simulator_pins_);
+  }
 
  private:
   // --- random choices -----------------------------------------------------
@@ -273,6 +283,10 @@ class Monkey {
   }
 
   void RandomAction() {
+    if (TForm4* simulator = f_.Form4; simulator != nullptr && simulator->isVisible() && OneIn(3)) {
+      SimulatorAction(*simulator);
+      return;
+    }
     const int roll = Below(100);
     if (roll < 38) {
       TypeIntoField(Pick(fields_), RandomText());
@@ -339,7 +353,7 @@ class Monkey {
     std::vector<QAbstractButton*> reachable;
     for (QWidget* window : {static_cast<QWidget*>(&f_), static_cast<QWidget*>(&s_)})
       for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
-        if (button->isVisible() && button->isEnabled()) reachable.push_back(button);
+        if (button->isVisible() && button->isEnabled() && button->window() != f_.Form4) reachable.push_back(button);
     if (reachable.empty()) return;
     QAbstractButton* button = Pick(reachable);
     if (button == f_.Button1 || button == f_.Button3 || button == f_.Button5) {
@@ -565,7 +579,7 @@ class Monkey {
   void UseGrid() {
     StringGrid* grid = nullptr;
     for (StringGrid* candidate : f_.findChildren<StringGrid*>())
-      if (candidate->isVisible()) grid = candidate;
+      if (candidate->isVisible() && candidate->window() == &f_) grid = candidate;
     if (grid == nullptr) return;
     grid->setFocus();
     if (OneIn(3)) {
@@ -721,8 +735,10 @@ class Monkey {
   std::optional<QString> AnswerSaveDialog(const SaveDialogRequest& request) {
     const bool pdf = request.filter.contains(QLatin1String("pdf"), Qt::CaseInsensitive);
     const bool image = request.filter.contains(QLatin1String("png"), Qt::CaseInsensitive);
-    const QString extension = pdf ? QStringLiteral("pdf")
+    const bool csv = request.filter.contains(QLatin1String("csv"), Qt::CaseInsensitive);
+    const QString extension = pdf     ? QStringLiteral("pdf")
                               : image ? (OneIn(3) ? QStringLiteral("svg") : QStringLiteral("png"))
+                              : csv   ? QStringLiteral("csv")
                                       : QStringLiteral("txt");
     const QString name = QStringLiteral("informe-%1.%2").arg(++files_).arg(extension);
     const bool text_report = current_entry_ == f_.Leer1;
@@ -730,6 +746,8 @@ class Monkey {
     // write; those go where the first write fails.
     std::int64_t rows = 0;
     if (const Grid* grid = f_.ActivePanel().grid) rows = grid->RowCount();
+    // The simulator's own files: its PDF of many months takes a while.
+    if (simulator_rows_ >= 0) rows = pdf ? simulator_rows_ : 0;
     // The chart's image is drawn from a reduction of the table: never heavy.
     const bool heavy = !image && (rows > 2000 || (text_report && (export_width_ > 200 || export_width_ < -200 ||
                                                        export_separator_.size() > 200)));
@@ -841,6 +859,9 @@ class Monkey {
     } else if (action == f_.GraficodelaLenguetaActiva1) {
       // No box; Check() finds whether it shows the active panel.
       if (f_.Form3 == nullptr || !f_.Form3->isVisible()) Fail(QStringLiteral("the chart window is not shown"));
+    } else if (action == f_.SimuladordeHipoteca1) {
+      // No box; Check() finds whether it shows its result.
+      if (f_.Form4 == nullptr || !f_.Form4->isVisible()) Fail(QStringLiteral("the simulator is not shown"));
     } else if (action == f_.ExportarLenguetaActivaaPDF1) {
       CheckSavedFile(QStringLiteral("PDF export"),
                      [](const QString&, const QByteArray& bytes) { return bytes.startsWith("%PDF-"); });
@@ -853,6 +874,305 @@ class Monkey {
       if (boxes_[i] == QLatin1String("Exception of unknown type."))
         Fail(QStringLiteral("an exception of unknown type ended %1").arg(action->objectName()));
     }
+  }
+
+  // --- the loan simulator ---------------------------------------------------
+
+  // What people type into the simulator's fields: figures with either
+  // decimal sign, Euríbor lists, "total", limits and just past them; now and
+  // then anything at all.
+  QString LoanText() {
+    static const std::vector<QString> kTexts = {
+        "150000", "200000,50", "1000",  "0,01",  "30",     "25",          "360",      "1200",
+        "1201",   "0",         "12",    "120",   "3,25",   "4.5",         "-0,5",     "0,75",
+        "1",      "3,2; 2,9; 2,5",      "3,2;;2,5", "-1;0;1", "total",    "TOTAL",    "1e3",
+        "1.000",  " 60 ",      "100",   "101",   "10",     "10,00001",    "",         "60"};
+    return OneIn(6) ? RandomText() : Pick(kTexts);
+  }
+
+  // A loan as someone would enter an offer: every field within its limits,
+  // most often with no more than a few hundred months.
+  loan::LoanForm PlausibleLoan() {
+    loan::LoanForm form;
+    const auto number = [this](int whole, int decimals) {
+      QString text = QString::number(Below(whole));
+      if (decimals > 0 && OneIn(2)) text += (OneIn(2) ? "," : ".") + Digits(1 + Below(decimals));
+      return text.toStdString();
+    };
+    form.capital = std::to_string(1000 + Below(1000000));
+    form.term_in_months = OneIn(3);
+    const int months = form.term_in_months ? 1 + Below(OneIn(10) ? 1200 : 480) : 12 * (1 + Below(OneIn(10) ? 100 : 40));
+    form.term = std::to_string(form.term_in_months ? months : months / 12);
+    if (OneIn(4)) form.grace = std::to_string(Below(std::min(months, 24)));
+    form.kind = static_cast<loan::RateKind>(Below(3));
+    form.tin = number(10, 4);
+    form.spread = number(3, 2);
+    form.euribor = number(5, 3) + (OneIn(2) ? "; " + number(5, 3) : "");
+    form.revision_months = Pick(std::vector<int>{1, 3, 6, 12});
+    form.initial_months = form.kind == loan::RateKind::kMixed ? std::to_string(std::min(months, 120))
+                                                               : std::to_string(Below(months + 1));
+    if (OneIn(2)) form.opening_fee = number(3, 2);
+    if (OneIn(2)) form.upfront_costs = number(3000, 2);
+    if (OneIn(3)) form.yearly_insurance = number(500, 2);
+    const int grace = form.grace.empty() ? 0 : std::stoi(form.grace);
+    for (int k = Below(3); k > 0 && months - 1 > grace + 1; --k) {
+      const int month = grace + 1 + Below(months - 1 - grace);
+      form.repayments.push_back({std::to_string(month), OneIn(5) ? "total" : std::to_string(1 + Below(50000)),
+                                 OneIn(2) ? loan::RepaymentMode::kReduceTerm : loan::RepaymentMode::kReducePayment});
+    }
+    if (!form.repayments.empty() && OneIn(2)) form.repayment_fee = number(3, 2);
+    return form;
+  }
+
+  // One action in the simulator window.
+  void SimulatorAction(TForm4& sim) {
+    ++simulator_actions_;
+    const int roll = Below(100);
+    if (roll < 25) {
+      std::vector<QLineEdit*> edits;
+      for (QLineEdit* edit : sim.findChildren<QLineEdit*>())
+        if (edit->isVisible() && edit->isEnabled() && edit->parentWidget() != sim.TablaAmortizaciones->viewport())
+          edits.push_back(edit);
+      if (!edits.empty()) TypeIntoField(Pick(edits), LoanText());
+    } else if (roll < 32) {
+      QAbstractButton* kind = Pick(std::vector<QAbstractButton*>{sim.RadioFijo, sim.RadioVariable, sim.RadioMixto});
+      Log(QStringLiteral("simulator: click %1").arg(kind->objectName()));
+      Click(kind);
+    } else if (roll < 36) {
+      QComboBox* choice = OneIn(2) ? sim.ComboPlazo : sim.ComboRevision;
+      if (!choice->isEnabled()) return;
+      Log(QStringLiteral("simulator: key Down or Up in %1").arg(choice->objectName()));
+      QTest::keyClick(choice, OneIn(2) ? Qt::Key_Down : Qt::Key_Up);
+    } else if (roll < 44) {
+      RepaymentRows(sim);
+    } else if (roll < 54) {
+      const loan::LoanForm form = PlausibleLoan();
+      Log(QStringLiteral("simulator: a whole loan entered (capital %1, term %2)")
+              .arg(QString::fromStdString(form.capital), QString::fromStdString(form.term)));
+      sim.SetForm(form);
+    } else if (roll < 72) {
+      SimulatorPress(sim);
+    } else if (roll < 78) {
+      if (!sim.ButtonAnadirOferta->isEnabled()) return;
+      const std::size_t before = sim.Offers().size();
+      Log(QStringLiteral("simulator: click Añadir a la comparación"));
+      Click(sim.ButtonAnadirOferta);
+      if (sim.Offers().size() != before + 1) Fail(QStringLiteral("simulator: the result was not pinned"));
+      ++simulator_pins_;
+    } else if (roll < 84) {
+      UseComparison(sim);
+    } else if (roll < 88) {
+      const int tab = Below(sim.TabsResultados->count());
+      Log(QStringLiteral("simulator: results tab %1").arg(tab));
+      QTabBar* bar = sim.TabsResultados->tabBar();
+      QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+    } else if (roll < 94) {
+      SimulatorFile(sim);
+    } else if (roll < 98) {
+      LookAtResults(sim);
+    } else {
+      const bool escape = OneIn(2);
+      Log(QStringLiteral("simulator: %1").arg(escape ? "Escape" : "click Cerrar"));
+      if (escape) {
+        QTest::keyClick(&sim, Qt::Key_Escape);
+      } else {
+        Click(sim.ButtonCerrar);
+      }
+      if (sim.isVisible()) Fail(QStringLiteral("simulator: still shown after Escape or \"Cerrar\""));
+    }
+  }
+
+  // Rows of early repayments added (their month typed in the editor that
+  // opens), changed or removed.
+  void RepaymentRows(TForm4& sim) {
+    QTableWidget* table = sim.TablaAmortizaciones;
+    const int roll = Below(4);
+    if (roll == 0 || table->rowCount() == 0) {
+      Log(QStringLiteral("simulator: click Añadir (repayment) and type a month"));
+      Click(sim.ButtonAnadirAmortizacion);
+      QWidget* editor = table->viewport()->findChild<QLineEdit*>();
+      if (editor == nullptr) {
+        Fail(QStringLiteral("simulator: no editor for the new repayment's month"));
+        return;
+      }
+      TypeKeys(editor, Pick(std::vector<QString>{"60", "12", "0", "359", "x"}));
+      QTest::keyClick(editor, Qt::Key_Return);
+      QCoreApplication::processEvents();
+    } else if (roll == 1) {
+      Log(QStringLiteral("simulator: click Quitar (repayment)"));
+      Click(sim.ButtonQuitarAmortizacion);
+    } else {
+      const int row = Below(table->rowCount());
+      const int col = Below(3);
+      const QString text = col == 2 ? Pick(std::vector<QString>{"Reduce la cuota", "Reduce el plazo"})
+                                    : Pick(std::vector<QString>{"60", "120", "20000", "total", "1000,5", ""});
+      Log(QStringLiteral("simulator: repayment cell (%1, %2) set to %3").arg(row).arg(col).arg(Quoted(text)));
+      table->item(row, col)->setText(text);
+    }
+  }
+
+  // "Calcular", by its button or by Return in a field: the refusal the
+  // fields give, with the field named and focused, or their result shown.
+  void SimulatorPress(TForm4& sim) {
+    const loan::LoanForm form = sim.Form();
+    const auto read = loan::ReadLoanForm(form);
+    std::vector<QLineEdit*> edits;
+    for (QLineEdit* edit : sim.findChildren<QLineEdit*>())
+      if (edit->isVisible() && edit->isEnabled() && edit->parentWidget() != sim.TablaAmortizaciones->viewport())
+        edits.push_back(edit);
+    expected_boxes_.reset();  // checked here
+    if (OneIn(2) || edits.empty()) {
+      Log(QStringLiteral("simulator: click Calcular"));
+      Click(sim.ButtonCalcular);
+    } else {
+      QLineEdit* edit = Pick(edits);
+      Log(QStringLiteral("simulator: Return in %1").arg(edit->objectName()));
+      QTest::keyClick(edit, Qt::Key_Return);
+    }
+    if (const auto* error = std::get_if<loan::LoanFormError>(&read)) {
+      const QWidget* field = sim.focusWidget();
+      const QString said = QString::fromStdString(": " + error->message);
+      if (boxes_.size() != 1 || field == nullptr || !boxes_[0].startsWith(field->accessibleName()) ||
+          !(boxes_[0].endsWith(said) || boxes_[0].endsWith(said + "."))) {
+        Fail(QStringLiteral("simulator: boxes [%1] for the refusal \"%2\" (focus on %3)")
+                 .arg(QStringList(boxes_.begin(), boxes_.end()).join(" | "), said,
+                      field ? field->objectName() : QStringLiteral("nothing")));
+      }
+      return;
+    }
+    if (!boxes_.empty()) Fail(QStringLiteral("simulator: a box after a good press: \"%1\"").arg(boxes_[0]));
+    const loan::LoanInputs& inputs = std::get<loan::LoanInputs>(read);
+    if (!sim.Current() || sim.Current()->offer.inputs != inputs)
+      Fail(QStringLiteral("simulator: the result shown is not of the fields' loan"));
+    ++simulator_results_;
+  }
+
+  // The comparison: an offer loaded by a click, renamed, or removed.
+  void UseComparison(TForm4& sim) {
+    QTableWidget* table = sim.TablaComparacion;
+    if (table->columnCount() == 0) return;
+    sim.TabsResultados->setCurrentWidget(sim.TabComparacion);
+    QCoreApplication::processEvents();
+    const int col = Below(table->columnCount());
+    switch (Below(3)) {
+      case 0: {
+        Log(QStringLiteral("simulator: click offer %1").arg(col));
+        const QRect cell = table->visualItemRect(table->item(1 + Below(table->rowCount() - 1), col));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+        if (sim.Form() != sim.Offers().at(static_cast<std::size_t>(col)).form)
+          Fail(QStringLiteral("simulator: a click on offer %1 did not bring its fields back").arg(col));
+        break;
+      }
+      case 1: {
+        const QString name = OneIn(2) ? LoanText() : Pick(std::vector<QString>{"Mi banco", "Caja  Sur", "Oferta A"});
+        Log(QStringLiteral("simulator: offer %1 renamed %2").arg(col).arg(Quoted(name)));
+        const std::string before = sim.Offers().at(static_cast<std::size_t>(col)).offer.name;
+        table->item(0, col)->setText(name);
+        const std::string after = sim.Offers().at(static_cast<std::size_t>(col)).offer.name;
+        const QString tidy = name.simplified().left(sim.EditNombreOferta->maxLength());
+        if (QString::fromStdString(after) != (tidy.isEmpty() ? QString::fromStdString(before) : tidy))
+          Fail(QStringLiteral("simulator: offer renamed \"%1\"").arg(QString::fromStdString(after)));
+        break;
+      }
+      default: {
+        Log(QStringLiteral("simulator: remove offer %1").arg(col));
+        const std::size_t before = sim.Offers().size();
+        table->setCurrentCell(0, col);
+        Click(sim.ButtonQuitarOferta);
+        if (sim.Offers().size() + 1 != before) Fail(QStringLiteral("simulator: the offer was not removed"));
+        break;
+      }
+    }
+  }
+
+  // "Exportar CSV…", "Exportar informe PDF…" or "Guardar imagen…" through
+  // the save dialog.
+  void SimulatorFile(TForm4& sim) {
+    if (!sim.Current()) return;
+    std::int64_t rows = 0;
+    for (const auto& offer : sim.Offers()) rows += static_cast<std::int64_t>(offer.offer.result.rows.size());
+    if (sim.Offers().empty()) rows = static_cast<std::int64_t>(sim.Current()->offer.result.rows.size());
+    simulator_rows_ = rows;
+    saved_.reset();
+    switch (Below(3)) {
+      case 0:
+        Log(QStringLiteral("simulator: click Exportar CSV"));
+        Click(sim.ButtonExportarCsv);
+        CheckSavedFile(QStringLiteral("simulator CSV"),
+                       [](const QString&, const QByteArray& bytes) { return bytes.startsWith("mes,tipo,cuota,"); });
+        break;
+      case 1:
+        Log(QStringLiteral("simulator: click Exportar informe PDF (%1 months)").arg(rows));
+        Click(sim.ButtonExportarPdf);
+        CheckSavedFile(QStringLiteral("simulator PDF"),
+                       [](const QString&, const QByteArray& bytes) { return bytes.startsWith("%PDF-"); });
+        break;
+      default:
+        sim.TabsResultados->setCurrentWidget(sim.TabGrafico);
+        QCoreApplication::processEvents();
+        Log(QStringLiteral("simulator: click Guardar imagen"));
+        Click(sim.ButtonGuardarImagen);
+        CheckSavedFile(QStringLiteral("simulator chart image"), [](const QString& path, const QByteArray& bytes) {
+          return path.endsWith(QLatin1String(".svg")) ? bytes.contains("<svg") : bytes.startsWith("\x89PNG\r\n");
+        });
+        break;
+    }
+    simulator_rows_ = -1;
+  }
+
+  // The pointer over the chart, keys in the table of months, Tab along the
+  // window.
+  void LookAtResults(TForm4& sim) {
+    if (sim.GraficoPrestamo->isVisible() && OneIn(2)) {
+      QWidget* viewport = sim.GraficoPrestamo->viewport();
+      const QPoint at(Below(viewport->width()), Below(viewport->height()));
+      Log(QStringLiteral("simulator: pointer over the chart at %1, %2").arg(at.x()).arg(at.y()));
+      QTest::mouseMove(viewport, at);
+    } else if (sim.GridCuadro->isVisible() && OneIn(2)) {
+      static const std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> kKeys = {
+          {Qt::Key_Down, Qt::NoModifier},  {Qt::Key_PageDown, Qt::NoModifier}, {Qt::Key_End, Qt::ControlModifier},
+          {Qt::Key_A, Qt::ControlModifier}, {Qt::Key_C, Qt::ControlModifier}, {Qt::Key_Right, Qt::ShiftModifier}};
+      const auto& [key, modifiers] = Pick(kKeys);
+      Log(QStringLiteral("simulator: key %1 (modifiers %2) in the table of months")
+              .arg(QKeySequence(key).toString())
+              .arg(modifiers.toInt()));
+      sim.GridCuadro->setFocus();
+      QTest::keyClick(sim.GridCuadro, key, modifiers);
+    } else {
+      QWidget* focused = sim.focusWidget() != nullptr ? sim.focusWidget() : &sim;
+      // Tab out of a cell's editor would open the next cell's.
+      if (focused->parentWidget() == sim.TablaAmortizaciones->viewport()) return;
+      Log(QStringLiteral("simulator: Tab from %1").arg(focused->objectName()));
+      QTest::keyClick(focused, Qt::Key_Tab);
+    }
+  }
+
+  // The simulator shows its result and its offers, and offers only what can
+  // be done.
+  void CheckSimulator() {
+    const TForm4* sim = f_.Form4;
+    if (sim == nullptr) return;
+    const auto& current = sim->Current();
+    const std::size_t months = current ? current->offer.result.rows.size() : 1;
+    if (sim->GridCuadro->Data().RowCount() != static_cast<int>(months) + 1)
+      Fail(QStringLiteral("simulator: the table has %1 rows for %2 months")
+               .arg(sim->GridCuadro->Data().RowCount())
+               .arg(months));
+    if (sim->Offers().size() > loan::kMaxOffers ||
+        sim->TablaComparacion->columnCount() != static_cast<int>(sim->Offers().size()))
+      Fail(QStringLiteral("simulator: %1 offers in %2 columns")
+               .arg(sim->Offers().size())
+               .arg(sim->TablaComparacion->columnCount()));
+    std::size_t longest = current ? current->offer.result.rows.size() : 0;
+    for (const auto& offer : sim->Offers()) longest = std::max(longest, offer.offer.result.rows.size());
+    if (sim->GraficoPrestamo->Data().x.size() != longest)
+      Fail(QStringLiteral("simulator: the chart has %1 months, the longest loan %2")
+               .arg(sim->GraficoPrestamo->Data().x.size())
+               .arg(longest));
+    if (sim->ButtonAnadirOferta->isEnabled() && (!current || sim->Offers().size() >= loan::kMaxOffers))
+      Fail(QStringLiteral("simulator: \"Añadir a la comparación\" offered with nothing to add"));
+    if (sim->ButtonExportarPdf->isEnabled() != current.has_value())
+      Fail(QStringLiteral("simulator: \"Exportar informe PDF…\" does not follow the result"));
   }
 
   // --- checks -------------------------------------------------------------
@@ -917,6 +1237,7 @@ class Monkey {
     if (f_.RadioButton1->isChecked() == f_.RadioButton2->isChecked())
       Fail(QStringLiteral("both radio buttons in the same state"));
     CheckChartWindow();
+    CheckSimulator();
     if (!f_.isVisible()) Fail(QStringLiteral("the main window is gone"));
     // Still answering: a queued call runs.
     bool answered = false;
@@ -978,6 +1299,12 @@ class Monkey {
   int long_presses_ = 0;
   std::size_t presses_ = 0;
   std::size_t menu_triggers_ = 0;
+  // The months of the simulator's loans while one of its files is saved
+  // (its PDF's length), -1 otherwise.
+  std::int64_t simulator_rows_ = -1;
+  std::size_t simulator_actions_ = 0;
+  std::size_t simulator_results_ = 0;
+  std::size_t simulator_pins_ = 0;
 
   MessageBoxFunction previous_box_;
   SaveDialogFunction previous_save_;
@@ -1019,8 +1346,8 @@ class MonkeyTest : public QObject {
                              .arg(*failure, monkey.History())));
       }
     }
-    qInfo("%zu presses, %zu menu entries triggered, %zu progress dialogs cancelled", monkey.Presses(),
-          monkey.MenuTriggers(), monkey.ProgressCancels());
+    qInfo("%zu presses, %zu menu entries triggered, %zu progress dialogs cancelled; %s", monkey.Presses(),
+          monkey.MenuTriggers(), monkey.ProgressCancels(), qPrintable(monkey.SimulatorSummary()));
   }
 };
 

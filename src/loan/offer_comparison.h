@@ -1,0 +1,60 @@
+// Mortgage offers side by side: the figures that decide between them, one
+// column per offer in the Spanish forms, and the offer that costs least in
+// all. The window's comparison and the PDF report show this table.
+//
+//   CompareOffers({&a, &b}) ->
+//     lines    "Cuota inicial"                  {"760,03 €", "742,11 €"}
+//              "Cuota más alta"                 {"760,03 €", "801,40 €"}
+//              "Número de cuotas"               {"360", "360"}
+//              "Total intereses"                {"123.609,26 €", …}
+//              "Comisiones, gastos y seguros"   {…}
+//              "Coste total"                    {…}
+//              "TAE"                            {"4,59 %", "3,98 %"}
+//     cheapest {false, true}
+//     cheapest_note "Menor coste total: Oferta B (269.110,71 €)"
+//
+//   NextOfferName({"Oferta A", "Oferta C"}) -> "Oferta B"
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "loan/simulation.h"
+
+namespace hipoteca::loan {
+
+inline constexpr std::size_t kMaxOffers = 4;
+
+// A loan under a name of the user's (UTF-8); the command's single loan has
+// none.
+struct Offer {
+  std::string name;
+  LoanInputs inputs;
+  LoanResult result;
+};
+
+struct ComparisonLine {
+  std::string caption;
+  std::vector<std::string> cells;  // one per offer
+  bool marks_cheapest = false;     // the line whose lowest figure decides
+};
+
+struct OfferComparison {
+  std::vector<ComparisonLine> lines;
+  // Per offer: its total cost is the lowest. Marked only among two offers
+  // or more; every offer of a tie is marked.
+  std::vector<bool> cheapest;
+  std::string cheapest_note;  // empty when nothing is marked
+};
+
+OfferComparison CompareOffers(const std::vector<const Offer*>& offers);
+
+// The largest payment of any month: the first one of a fixed loan (or a
+// last one a few cents larger), a later one when a variable rate rises.
+Cents HighestPayment(const LoanResult& result);
+
+// "Oferta A", "Oferta B", … the first of them that `taken` does not hold.
+std::string NextOfferName(const std::vector<std::string>& taken);
+
+}  // namespace hipoteca::loan

@@ -1,0 +1,27 @@
+#include "simulator/loan_chart_view.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLocale>
+
+namespace hipoteca {
+
+void ShowLoanChart(PanelChartView& view, const LoanChart& chart) {
+  view.chart()->setLocale(QLocale(QLocale::Spanish, QLocale::Spain));
+  view.chart()->setLocalizeNumbers(true);
+  view.SetChart(chart.data, &chart.figures);
+}
+
+void WriteLoanChartImage(const LoanChart& chart, const std::string& path) {
+  // A view laid out at its size but never put on a screen.
+  PanelChartView view;
+  view.setAttribute(Qt::WA_DontShowOnScreen);
+  view.resize(kLoanChartImageSize);
+  view.show();
+  ShowLoanChart(view, chart);
+  QCoreApplication::processEvents();
+  const QString name = QFile::decodeName(QByteArray::fromStdString(path));
+  SaveChartImage(view, name, ImageFormatOf(name));
+}
+
+}  // namespace hipoteca

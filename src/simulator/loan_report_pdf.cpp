@@ -1,0 +1,485 @@
+#include "simulator/loan_report_pdf.h"
+
+#include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QGraphicsScene>
+#include <QLocale>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTextLayout>
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <numeric>
+
+#include "loan/loan_report.h"
+#include "platform/application.h"
+#include "platform/pdf_export.h"
+#include "simulator/loan_chart_view.h"
+
+namespace hipoteca {
+
+namespace {
+
+constexpr int kDpi = kPdfResolution;
+double Pt(double points) { return points * kDpi / 72.0; }
+
+QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+QFont Font(double points, bool bold = false) {
+  QFont font = WindowFont();
+  font.setPointSizeF(points);
+  font.setBold(bold);
+  // No ligatures: the text taken from the file, searched or copied, reads
+  // "fijo", not "ﬁjo".
+  font.setStyleStrategy(QFont::PreferNoShaping);
+  return font;
+}
+
+const QColor kRule(0x99, 0x99, 0x99);
+const QColor kShade(0xee, 0xee, 0xee);
+const QColor kFaint(0x55, 0x55, 0x55);
+const QColor kHeading(0x33, 0x33, 0x33);
+
+// A text wrapped at `width`: between words, or inside a word too long for a
+// line, so that nothing runs past its column.
+class Paragraph {
+ public:
+  Paragraph(const QString& text, const QFont& font, double width, QPaintDevice* device,
+            Qt::Alignment alignment = Qt::AlignLeft)
+      : layout_(std::make_shared<QTextLayout>(text, font, device)) {
+    QTextOption option(alignment);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout_->setTextOption(option);
+    const double leading = QFontMetricsF(font, device).lineSpacing();
+    layout_->beginLayout();
+    for (QTextLine line = layout_->createLine(); line.isValid(); line = layout_->createLine()) {
+      line.setLineWidth(width);
+      line.setPosition(QPointF(0, height_));
+      height_ += leading;
+    }
+    layout_->endLayout();
+  }
+  double Height() const { return height_; }
+  void Draw(QPainter& painter, QPointF at) const { layout_->draw(&painter, at); }
+
+ private:
+  std::shared_ptr<QTextLayout> layout_;  // shared: the pages draw it later
+  double height_ = 0;
+};
+
+// The pages as lists of drawings, laid out before any is drawn so that every
+// page can say how many there are.
+class PageFlow {
+ public:
+  using Drawing = std::function<void(QPainter&)>;
+
+  PageFlow(double first_top, double top, double bottom) : top_(top), bottom_(bottom), y_(first_top) {
+    pages_.emplace_back();
+  }
+
+  // The top of a block `height` tall: here when it fits or the page is still
+  // empty, else at the head of a new page.
+  double Place(double height) {
+    if (y_ + height > bottom_ && !empty_) NewPage();
+    const double top = y_;
+    y_ += height;
+    empty_ = false;
+    return top;
+  }
+  // A gap before the next block; none at the head of a page.
+  void Gap(double height) {
+    if (!empty_) y_ += height;
+  }
+  // A new page unless `height` still fits on this one.
+  void KeepTogether(double height) {
+    if (y_ + height > bottom_ && !empty_) NewPage();
+  }
+  void NewPage() {
+    pages_.emplace_back();
+    y_ = top_;
+    empty_ = true;
+    if (on_new_page) on_new_page();
+  }
+  void Draw(Drawing drawing) { pages_.back().push_back(std::move(drawing)); }
+  double PageHeight() const { return bottom_ - top_; }
+  const std::vector<std::vector<Drawing>>& Pages() const { return pages_; }
+
+  // Runs at the head of every new page: a table's headings again.
+  std::function<void()> on_new_page;
+
+ private:
+  double top_, bottom_, y_;
+  bool empty_ = true;
+  std::vector<std::vector<Drawing>> pages_;
+};
+
+// Column widths that show every text of a table whole: each column its
+// widest text and some air, the font made smaller when they would not fit
+// `width` together, and the room left shared among the columns.
+struct FittedColumns {
+  QFont font;
+  QFont bold;
+  std::vector<double> widths;
+  double padding;
+};
+
+FittedColumns FitColumns(const std::vector<std::vector<QString>>& rows, double points, double width,
+                         QPaintDevice* device) {
+  FittedColumns fitted{Font(points), Font(points, true), {}, Pt(4)};
+  const std::size_t columns = rows.empty() ? 0 : rows.front().size();
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    // Measured in bold: a heading or a marked figure is bold.
+    const QFontMetricsF metrics(fitted.bold, device);
+    fitted.widths.assign(columns, 0);
+    for (const auto& row : rows)
+      for (std::size_t c = 0; c < columns; ++c)
+        fitted.widths[c] = std::max(fitted.widths[c], metrics.horizontalAdvance(row[c]));
+    const double text = std::accumulate(fitted.widths.begin(), fitted.widths.end(), 0.0);
+    const double air = 2 * fitted.padding * static_cast<double>(columns);
+    if (text + air <= width || text <= 0) {
+      for (double& w : fitted.widths) w += 2 * fitted.padding + (width - text - air) / static_cast<double>(columns);
+      return fitted;
+    }
+    points *= std::max(0.5, (width - air) / text * 0.99);
+    fitted.font = Font(points);
+    fitted.bold = Font(points, true);
+  }
+  return fitted;
+}
+
+class ReportLayout {
+ public:
+  ReportLayout(QPdfWriter& pdf, const QDate& date)
+      : device_(&pdf),
+        area_(pdf.pageLayout().paintRectPixels(kDpi)),
+        date_(QLocale(QLocale::Spanish, QLocale::Spain).toString(date, QStringLiteral("d 'de' MMMM 'de' yyyy"))),
+        header_height_(QFontMetricsF(Font(8), device_).lineSpacing() + Pt(10)),
+        footer_height_(QFontMetricsF(Font(8), device_).lineSpacing() + Pt(10)),
+        flow_(0, header_height_, area_.height() - footer_height_) {}
+
+  double Width() const { return area_.width(); }
+  PageFlow& Flow() { return flow_; }
+  QPaintDevice* Device() const { return device_; }
+
+  void Title() {
+    Text(QStringLiteral("Simulaci\u00F3n de hipoteca"), Font(18, true));
+    Text(date_, Font(10));
+  }
+
+  // A heading kept on one page with the first `keep` of what follows it.
+  void Heading(const QString& text, double keep, double points = 12) {
+    flow_.Gap(Pt(points * 0.9));
+    const Paragraph paragraph(text, Font(points, true), Width(), device_);
+    flow_.KeepTogether(paragraph.Height() + Pt(4) + keep);
+    const double top = flow_.Place(paragraph.Height() + Pt(4));
+    const double width = Width();
+    flow_.Draw([paragraph, top, width](QPainter& p) {
+      p.setPen(kHeading);
+      paragraph.Draw(p, QPointF(0, top));
+      p.setPen(QPen(kRule, Pt(0.5)));
+      p.drawLine(QPointF(0, top + paragraph.Height() + Pt(1.5)), QPointF(width, top + paragraph.Height() + Pt(1.5)));
+    });
+  }
+
+  void Text(const QString& text, const QFont& font, const QColor& colour = Qt::black) {
+    const Paragraph paragraph(text, font, Width(), device_);
+    const double top = flow_.Place(paragraph.Height());
+    flow_.Draw([paragraph, top, colour](QPainter& p) {
+      p.setPen(colour);
+      paragraph.Draw(p, QPointF(0, top));
+    });
+  }
+
+  void Comparison(const std::vector<const loan::Offer*>& offers) {
+    const loan::OfferComparison comparison = loan::CompareOffers(offers);
+    std::vector<std::vector<QString>> rows;
+    for (const loan::ComparisonLine& line : comparison.lines) {
+      rows.push_back({Q(line.caption)});
+      for (const std::string& cell : line.cells) rows.back().push_back(Q(cell));
+    }
+    const FittedColumns columns = FitColumns(rows, 9, Width(), device_);
+    const double line_height = QFontMetricsF(columns.font, device_).lineSpacing() * 1.35;
+
+    // The names head their columns, wrapped when long.
+    std::vector<Paragraph> names;
+    double names_height = 0;
+    for (std::size_t k = 0; k < offers.size(); ++k) {
+      names.emplace_back(Q(offers[k]->name), columns.bold, columns.widths[k + 1] - 2 * columns.padding, device_,
+                         Qt::AlignRight);
+      names_height = std::max(names_height, names.back().Height());
+    }
+    const double head = names_height + Pt(4);
+    const double height = head + line_height * static_cast<double>(rows.size());
+    Heading(QStringLiteral("Comparaci\u00F3n de ofertas"), height);
+    const double top = flow_.Place(height);
+    flow_.Draw([=](QPainter& p) {
+      double x = columns.widths[0];
+      for (std::size_t k = 0; k < names.size(); ++k) {
+        p.setPen(Qt::black);
+        names[k].Draw(p, QPointF(x + columns.padding, top + names_height - names[k].Height()));
+        x += columns.widths[k + 1];
+      }
+      p.setPen(QPen(kRule, Pt(0.5)));
+      p.drawLine(QPointF(0, top + head - Pt(1.5)), QPointF(x, top + head - Pt(1.5)));
+      for (std::size_t r = 0; r < rows.size(); ++r) {
+        const double y = top + head + line_height * static_cast<double>(r);
+        double left = 0;
+        for (std::size_t c = 0; c < rows[r].size(); ++c) {
+          const bool marked = comparison.lines[r].marks_cheapest && c > 0 && comparison.cheapest[c - 1];
+          p.setFont(marked ? columns.bold : columns.font);
+          p.setPen(Qt::black);
+          const QRectF cell(left + columns.padding, y, columns.widths[c] - 2 * columns.padding, line_height);
+          p.drawText(cell, Qt::AlignVCenter | (c == 0 ? Qt::AlignLeft : Qt::AlignRight), rows[r][c]);
+          left += columns.widths[c];
+        }
+      }
+    });
+    if (!comparison.cheapest_note.empty()) {
+      flow_.Gap(Pt(4));
+      Text(Q(comparison.cheapest_note), Font(9.5, true));
+    }
+  }
+
+  // The inputs and the summary of one offer, side by side when both fit a
+  // page, else one after the other, line by line.
+  void OfferDetails(const loan::Offer& offer) {
+    const loan::CaptionedValues inputs = loan::LoanInputLines(offer.inputs);
+    const loan::CaptionedValues summary = loan::LoanSummaryLines(offer.result.summary);
+    const double gap = Pt(18);
+    const double half = (Width() - gap) / 2;
+    const CaptionedBlock left(QStringLiteral("Datos del pr\u00E9stamo"), inputs, half, Qt::AlignLeft, device_);
+    const CaptionedBlock right(QStringLiteral("Resumen"), summary, half, Qt::AlignRight, device_);
+    const double height = std::max(left.Height(), right.Height());
+    if (!offer.name.empty()) Heading(Q(offer.name), std::min(height, flow_.PageHeight() / 2));
+    else flow_.Gap(Pt(10));
+    if (height <= flow_.PageHeight() - Pt(40)) {
+      const double top = flow_.Place(height);
+      flow_.Draw([left, right, top, half, gap](QPainter& p) {
+        left.Draw(p, QPointF(0, top));
+        right.Draw(p, QPointF(half + gap, top));
+      });
+    } else {
+      CaptionedBlock(QStringLiteral("Datos del pr\u00E9stamo"), inputs, Width(), Qt::AlignLeft, device_).Flow(flow_);
+      flow_.Gap(Pt(8));
+      CaptionedBlock(QStringLiteral("Resumen"), summary, Width(), Qt::AlignLeft, device_).Flow(flow_);
+    }
+    for (const loan::SkippedRepayment& skipped : offer.result.skipped) {
+      flow_.Gap(Pt(3));
+      Text(Q(loan::SkippedRepaymentText(skipped)), Font(9.5), kFaint);
+    }
+  }
+
+  void Chart(const PanelChartView& view) {
+    const QSizeF size = view.chart()->geometry().size();
+    const double height = Width() * size.height() / size.width();
+    Heading(QStringLiteral("Gr\u00E1fico"), height);
+    const double top = flow_.Place(height);
+    const QRectF target(0, top, Width(), height);
+    const QRectF source = view.chart()->geometry();
+    const PanelChartView* drawn = &view;
+    flow_.Draw([drawn, target, source](QPainter& p) { drawn->scene()->render(&p, target, source); });
+  }
+
+  // The month-by-month table from a new page, its title and headings again
+  // at the head of each page it fills.
+  void Table(const loan::Offer& offer) {
+    std::vector<std::vector<QString>> rows;
+    rows.reserve(offer.result.rows.size() + 1);
+    rows.emplace_back();
+    for (const std::string& heading : loan::LoanTableHeadings()) rows.back().push_back(Q(heading));
+    for (const loan::MonthRow& row : offer.result.rows) {
+      rows.emplace_back();
+      for (const std::string& cell : loan::LoanTableCells(row)) rows.back().push_back(Q(cell));
+    }
+    const FittedColumns columns = FitColumns(rows, 8.5, Width(), device_);
+    const double row_height = QFontMetricsF(columns.font, device_).lineSpacing() * 1.3;
+    const QString title = QStringLiteral("Cuadro de amortizaci\u00F3n") +
+                          (offer.name.empty() ? QString() : QStringLiteral(" \u2014 ") + Q(offer.name));
+
+    flow_.NewPage();
+    Heading(title, 2 * row_height);
+    const auto headings = [this, columns, row_height, headings_row = rows.front()] {
+      const double top = flow_.Place(row_height);
+      flow_.Draw([=](QPainter& p) { DrawRow(p, headings_row, columns, top, row_height, true, false); });
+    };
+    headings();
+    flow_.on_new_page = [this, title, headings] {
+      Text(title + QStringLiteral(" (continuaci\u00F3n)"), Font(9, true));
+      flow_.Gap(Pt(3));
+      headings();
+    };
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+      const double top = flow_.Place(row_height);
+      // Shaded every other year, so the eye keeps its line and its year.
+      const bool shaded = ((r - 1) / 12) % 2 == 1;
+      flow_.Draw([=, cells = std::move(rows[r])](QPainter& p) {
+        DrawRow(p, cells, columns, top, row_height, false, shaded);
+      });
+    }
+    flow_.on_new_page = nullptr;
+  }
+
+  void Write(QPdfWriter& pdf) {
+    QPainter painter(&pdf);
+    const std::size_t count = flow_.Pages().size();
+    for (std::size_t n = 0; n < count; ++n) {
+      if (n > 0) pdf.newPage();
+      const auto drawn = [&painter](const auto& drawing) {
+        painter.save();
+        drawing();
+        painter.restore();
+      };
+      if (n > 0) drawn([&] { PageHead(painter); });
+      drawn([&] { PageFoot(painter, n + 1, count); });
+      for (const PageFlow::Drawing& drawing : flow_.Pages()[n]) drawn([&] { drawing(painter); });
+    }
+    painter.end();
+  }
+
+ private:
+  // Captioned lines under a subheading: the captions in a column of their
+  // own, the values wrapped beside them.
+  class CaptionedBlock {
+   public:
+    CaptionedBlock(const QString& title, const loan::CaptionedValues& lines, double width, Qt::Alignment values,
+                   QPaintDevice* device)
+        : title_(title, Font(10.5, true), width, device), width_(width) {
+      const QFont font = Font(9.5);
+      const QFontMetricsF metrics(font, device);
+      double captions = 0;
+      for (const auto& [caption, value] : lines) captions = std::max(captions, metrics.horizontalAdvance(Q(caption)));
+      caption_width_ = std::min(captions + Pt(8), width * 0.62);
+      height_ = title_.Height() + Pt(3);
+      for (const auto& [caption, value] : lines) {
+        Line line{Paragraph(Q(caption), font, caption_width_ - Pt(8), device),
+                  Paragraph(Q(value), font, width - caption_width_, device, values), 0};
+        line.height = std::max(line.caption.Height(), line.value.Height()) + Pt(1.5);
+        height_ += line.height;
+        lines_.push_back(std::move(line));
+      }
+    }
+    double Height() const { return height_; }
+    void Draw(QPainter& p, QPointF at) const {
+      p.setPen(Qt::black);
+      title_.Draw(p, at);
+      double y = at.y() + title_.Height() + Pt(3);
+      for (const Line& line : lines_) {
+        DrawLine(p, line, QPointF(at.x(), y), caption_width_);
+        y += line.height;
+      }
+    }
+    // Line by line onto the pages, for a block too long for one.
+    void Flow(PageFlow& flow) const {
+      const double top = flow.Place(title_.Height() + Pt(3));
+      flow.Draw([title = title_, top](QPainter& p) { title.Draw(p, QPointF(0, top)); });
+      for (const Line& line : lines_) {
+        const double y = flow.Place(line.height);
+        flow.Draw([line, y, caption_width = caption_width_](QPainter& p) {
+          DrawLine(p, line, QPointF(0, y), caption_width);
+        });
+      }
+    }
+
+   private:
+    struct Line {
+      Paragraph caption;
+      Paragraph value;
+      double height;
+    };
+    static void DrawLine(QPainter& p, const Line& line, QPointF at, double caption_width) {
+      p.setPen(kFaint);
+      line.caption.Draw(p, at);
+      p.setPen(Qt::black);
+      line.value.Draw(p, at + QPointF(caption_width, 0));
+    }
+
+    Paragraph title_;
+    double width_;
+    double caption_width_ = 0;
+    double height_ = 0;
+    std::vector<Line> lines_;
+  };
+
+  static void DrawRow(QPainter& p, const std::vector<QString>& cells, const FittedColumns& columns, double top,
+                      double height, bool heading, bool shaded) {
+    const double width = std::accumulate(columns.widths.begin(), columns.widths.end(), 0.0);
+    if (heading || shaded) p.fillRect(QRectF(0, top, width, height), heading ? kShade.darker(108) : kShade);
+    p.setFont(heading ? columns.bold : columns.font);
+    p.setPen(Qt::black);
+    double left = 0;
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+      const QRectF cell(left + columns.padding, top, columns.widths[c] - 2 * columns.padding, height);
+      p.drawText(cell, Qt::AlignVCenter | Qt::AlignRight, cells[c]);
+      left += columns.widths[c];
+    }
+  }
+
+  void PageHead(QPainter& p) const {
+    p.setFont(Font(8));
+    p.setPen(kFaint);
+    const QRectF line(0, 0, Width(), header_height_ - Pt(10));
+    p.drawText(line, Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Simulaci\u00F3n de hipoteca"));
+    p.drawText(line, Qt::AlignRight | Qt::AlignTop, date_);
+    p.setPen(QPen(kRule, Pt(0.5)));
+    p.drawLine(QPointF(0, header_height_ - Pt(6)), QPointF(Width(), header_height_ - Pt(6)));
+  }
+
+  void PageFoot(QPainter& p, std::size_t page, std::size_t pages) const {
+    const double bottom = area_.height();
+    p.setPen(QPen(kRule, Pt(0.5)));
+    p.drawLine(QPointF(0, bottom - footer_height_ + Pt(6)), QPointF(Width(), bottom - footer_height_ + Pt(6)));
+    p.setFont(Font(8));
+    p.setPen(kFaint);
+    p.drawText(QRectF(0, bottom - footer_height_ + Pt(10), Width(), footer_height_ - Pt(10)),
+               Qt::AlignHCenter | Qt::AlignBottom, QStringLiteral("P\u00E1gina %1 de %2").arg(page).arg(pages));
+  }
+
+  QPaintDevice* device_;
+  QRect area_;
+  QString date_;
+  double header_height_;
+  double footer_height_;
+  PageFlow flow_;
+};
+
+// The page: A4 portrait, 20 mm at the sides and 15 mm above and below,
+// where the head and the foot of each page stand.
+QPageLayout ReportPageLayout() {
+  return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 15, 20, 15),
+                     QPageLayout::Millimeter);
+}
+
+}  // namespace
+
+void WriteLoanReportPdf(const std::vector<const loan::Offer*>& offers, const LoanChart& chart, const QDate& date,
+                        const std::string& path) {
+  // The chart as the window draws it, at a size whose type reads at 8 pt
+  // once the chart spans the page's width.
+  PanelChartView view;
+  view.setAttribute(Qt::WA_DontShowOnScreen);
+  view.resize(640, 380);
+  view.show();
+  ShowLoanChart(view, chart);
+  QCoreApplication::processEvents();
+
+  WritePdfFile(path, ReportPageLayout(), [&](QPdfWriter& pdf) {
+    pdf.setTitle(QStringLiteral("Simulaci\u00F3n de hipoteca"));
+    ReportLayout layout(pdf, date);
+    layout.Title();
+    if (offers.size() > 1) layout.Comparison(offers);
+    for (const loan::Offer* offer : offers) layout.OfferDetails(*offer);
+    layout.Flow().Gap(Pt(8));
+    layout.Text(QStringLiteral("La TAE incluye la comisi\u00F3n de apertura, los gastos, el seguro, las cuotas, "
+                               "las amortizaciones anticipadas y sus comisiones."),
+                Font(8.5), kFaint);
+    layout.Chart(view);
+    for (const loan::Offer* offer : offers) layout.Table(*offer);
+    layout.Write(pdf);
+  });
+}
+
+}  // namespace hipoteca

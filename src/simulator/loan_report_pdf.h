@@ -1,0 +1,38 @@
+// The loan simulator's report as a PDF file, to keep or to take to the
+// bank: a document of its own, not a print of the window.
+//
+//   page 1    "Simulación de hipoteca" and the date ("14 de marzo de 2026");
+//             with two offers or more "Comparación de ofertas": the table of
+//             CompareOffers, the lowest total cost in bold and the note that
+//             names its offer; each offer under its name with "Datos del
+//             préstamo" and "Resumen" side by side (one after the other when
+//             they would not fit a page), and the notes of repayments that
+//             were not applied; what the TAE includes; "Gráfico": the chart
+//   then      each offer's "Cuadro de amortización" from a new page, its
+//             column headings repeated at the head of every page it fills
+//   pages after the first open with the title and the date; every page
+//   closes with "Página N de M".
+//
+// A4 portrait, 20 mm margins at the sides, in the windows' font family:
+// 9.5 pt text and 8.5 pt tables, smaller only when a table's widest figures
+// would not fit the width, so that no figure is ever cut. The file appears
+// only once it is complete, as the other PDFs do (ReplacingFile), and its
+// failures are the report file's FileErrors. Needs a QApplication: the chart
+// is drawn by a chart view.
+#pragma once
+
+#include <QDate>
+#include <string>
+#include <vector>
+
+#include "loan/offer_comparison.h"
+#include "report/loan_chart_data.h"
+
+namespace hipoteca {
+
+// `offers` holds one offer at least; a single offer without a name is
+// reported without headings of its own (the command's report).
+void WriteLoanReportPdf(const std::vector<const loan::Offer*>& offers, const LoanChart& chart, const QDate& date,
+                        const std::string& path);
+
+}  // namespace hipoteca

@@ -1,0 +1,596 @@
+// The window "Simulador de Hipoteca" end to end: three offers typed as a
+// user types them and checked against hipoteca-informe simulacion --json for
+// the same loans, refusals told with the command's words and the focus on
+// the field, the comparison, the keyboard, the chart, and the CSV, PDF and
+// image files.
+#include <QAccessible>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "answers.h"
+#include "calc/messages.h"
+#include "cli/simulacion.h"
+#include "forms.h"
+#include "loan/loan_report.h"
+#include "loan/spanish_numbers.h"
+#include "platform/application.h"
+#include "ui/simulador.h"
+
+using namespace hipoteca;
+
+namespace {
+
+// An offer as the user types it, and the same loan for the command.
+struct Typed {
+  QString name;
+  std::vector<std::pair<QString, QString>> fields;  // field's object name, text
+  QString kind;                                     // "RadioFijo", "RadioVariable", "RadioMixto"
+  std::vector<std::array<QString, 3>> repayments;   // month, amount, "Reduce la cuota" / "Reduce el plazo"
+  QStringList command;
+};
+
+const Typed kOffers[] = {
+    {"Banco Norte, fijo",
+     {{"EditCapital", "200000"}, {"EditPlazo", "25"}, {"EditTin", "3,1"}, {"EditApertura", "1"}},
+     "RadioFijo",
+     {},
+     {"--capital", "200000", "--plazo", "25", "--tin", "3,1", "--apertura", "1"}},
+    {"Caja Sur, variable",
+     {{"EditCapital", "200000"}, {"EditPlazo", "25"}, {"EditTin", "2,5"}, {"EditDiferencial", "0,75"},
+      {"EditEuribor", "3,2; 2,9; 2,5"}, {"EditGastos", "1500"}, {"EditComision", "0,5"}},
+     "RadioVariable",
+     {{"60", "20000", "Reduce el plazo"}},
+     {"--capital", "200000", "--plazo", "25", "--tin", "2,5", "--variable", "0,75", "--euribor", "3,2;2,9;2,5",
+      "--gastos", "1500", "--amortizar", "60:20000:plazo", "--comision-amortizacion", "0,5"}},
+    {"Banco Este, mixto",
+     {{"EditCapital", "200000"}, {"EditPlazo", "300"}, {"EditTin", "2,6"}, {"EditDiferencial", "0,9"},
+      {"EditEuribor", "3,2;2,9;2,5"}, {"EditSeguro", "300"}},
+     "RadioMixto",
+     {},
+     {"--capital", "200000", "--plazo-meses", "300", "--tin", "2,6", "--variable", "0,9", "--euribor",
+      "3,2;2,9;2,5", "--meses-iniciales", "120", "--seguro-anual", "300"}},
+};
+
+// hipoteca-informe simulacion with these options, run in-process.
+struct CommandRun {
+  int status;
+  QByteArray out;
+  QString err;
+};
+CommandRun Simulacion(const QStringList& options) {
+  std::vector<std::string> args;
+  for (const QString& option : options) args.push_back(option.toStdString());
+  char* out_buf = nullptr;
+  char* err_buf = nullptr;
+  std::size_t out_len = 0, err_len = 0;
+  std::FILE* out = open_memstream(&out_buf, &out_len);
+  std::FILE* err = open_memstream(&err_buf, &err_len);
+  const int status = RunSimulacion(args, out, err);
+  std::fclose(out);
+  std::fclose(err);
+  CommandRun run{status, QByteArray(out_buf, static_cast<qsizetype>(out_len)),
+                 QString::fromUtf8(err_buf, static_cast<qsizetype>(err_len)).trimmed()};
+  std::free(out_buf);
+  std::free(err_buf);
+  return run;
+}
+
+QJsonObject Json(const QStringList& options) {
+  return QJsonDocument::fromJson(Simulacion(options + QStringList{"--json"}).out).object();
+}
+
+QString Money(double euros) { return QString::fromStdString(loan::SpanishMoney(std::llround(euros * 100))); }
+
+TForm4* OpenSimulator(TForm1& form) {
+  form.SimuladordeHipoteca1->trigger();
+  QCoreApplication::processEvents();
+  return form.Form4;
+}
+
+void TypeInto(QLineEdit* edit, const QString& text) {
+  edit->setFocus();
+  edit->selectAll();
+  QTest::keyClick(edit, Qt::Key_Delete);
+  QTest::keyClicks(edit, text);
+}
+
+// Types a cell of the repayments table through its editor, as F2 opens it.
+void TypeCell(QTableWidget* table, int row, int col, const QString& text) {
+  table->setFocus();
+  table->setCurrentCell(row, col);
+  QTest::keyClick(table, Qt::Key_F2);
+  QWidget* editor = QApplication::focusWidget();
+  if (auto* choice = qobject_cast<QComboBox*>(editor)) {
+    choice->setCurrentIndex(choice->findText(text));
+  } else {
+    QTest::keyClicks(editor, text);
+  }
+  QTest::keyClick(editor, Qt::Key_Return);
+  QCoreApplication::processEvents();
+}
+
+// Clears the form by typing, then types the offer and presses "Calcular".
+void Type(TForm4* s, const Typed& offer) {
+  for (QLineEdit* edit : s->findChildren<QLineEdit*>())
+    if (edit != s->EditNombreOferta) edit->clear();
+  while (s->TablaAmortizaciones->rowCount() > 0) QTest::mouseClick(s->ButtonQuitarAmortizacion, Qt::LeftButton);
+  QTest::mouseClick(s->findChild<QRadioButton*>(offer.kind), Qt::LeftButton);
+  s->ComboPlazo->setCurrentIndex(offer.command.contains("--plazo-meses") ? 1 : 0);
+  for (const auto& [field, text] : offer.fields) TypeInto(s->findChild<QLineEdit*>(field), text);
+  for (const auto& [month, amount, mode] : offer.repayments) {
+    QTest::mouseClick(s->ButtonAnadirAmortizacion, Qt::LeftButton);
+    const int row = s->TablaAmortizaciones->rowCount() - 1;
+    // "Añadir" opens the month's editor at once.
+    QTest::keyClicks(QApplication::focusWidget(), month);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    TypeCell(s->TablaAmortizaciones, row, 1, amount);
+    TypeCell(s->TablaAmortizaciones, row, 2, mode);
+  }
+  TypeInto(s->EditNombreOferta, offer.name);
+  QTest::keyClick(s->EditCapital, Qt::Key_Return);  // Return in any field runs "Calcular"
+}
+
+// A PDF's words with their boxes, page by page, as pdftotext -bbox gives them.
+struct Word {
+  QString text;
+  QRectF box;
+};
+struct PdfPage {
+  QSizeF size;
+  std::vector<Word> words;
+  QString Text() const {
+    QStringList texts;
+    for (const Word& w : words) texts << w.text;
+    return texts.join(QLatin1Char(' '));
+  }
+};
+std::vector<PdfPage> PdfWords(const QString& path) {
+  QProcess pdftotext;
+  pdftotext.start(QStringLiteral("pdftotext"), {"-bbox", "-enc", "UTF-8", path, "-"});
+  pdftotext.waitForFinished(60000);
+  const QString html = QString::fromUtf8(pdftotext.readAllStandardOutput());
+  std::vector<PdfPage> pages;
+  static const QRegularExpression item(
+      R"re(<page width="([\d.]+)" height="([\d.]+)">|<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+  for (auto it = item.globalMatch(html); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    if (!m.captured(1).isEmpty()) {
+      pages.push_back({QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()), {}});
+    } else if (!pages.empty()) {
+      const QRectF box(QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()),
+                       QPointF(m.captured(5).toDouble(), m.captured(6).toDouble()));
+      QString text = m.captured(7);
+      text.replace(QLatin1String("&amp;"), QLatin1String("&"));
+      pages.back().words.push_back({text, box});
+    }
+  }
+  return pages;
+}
+
+}  // namespace
+
+class SimuladorTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+  }
+
+  void oneNonModalWindowFromExtras() {
+    Forms forms;
+    TForm1& f = forms.form1;
+    const QList<QAction*> extras = f.Extras1->actions();
+    QCOMPARE(extras.size(), 3);
+    QCOMPARE(extras.at(2), f.SimuladordeHipoteca1);
+    QCOMPARE(f.SimuladordeHipoteca1->text(), QStringLiteral("Simulador de Hipoteca…"));
+    TForm4* s = OpenSimulator(f);
+    QVERIFY(s != nullptr && s->isVisible() && s->isWindow() && !s->isModal());
+    QCOMPARE(s->windowTitle(), QStringLiteral("Simulador de Hipoteca"));
+    QCOMPARE(s->font(), WindowFont());
+    QTest::mouseClick(s->ButtonCerrar, Qt::LeftButton);
+    QVERIFY(s->isHidden());
+    QCOMPARE(OpenSimulator(f), s);
+    QVERIFY(s->isVisible());
+  }
+
+  // The three offers typed field by field: each summary, the comparison and
+  // the cheapest mark agree with the command's JSON for the same loans.
+  void threeOffersAgreeWithTheCommand() {
+    Forms forms;
+    TForm4* s = OpenSimulator(forms.form1);
+    s->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(s));
+    RecordedBoxes boxes;
+    std::vector<QJsonObject> json;
+    for (const Typed& offer : kOffers) {
+      Type(s, offer);
+      QVERIFY2(boxes.boxes.empty(), qPrintable(boxes.boxes.empty() ? QString() : boxes.boxes.front().text));
+      QVERIFY(s->Current().has_value());
+      json.push_back(Json(offer.command));
+      const QJsonObject summary = json.back()["resumen"].toObject();
+      const loan::LoanSummary& shown = s->Current()->offer.result.summary;
+      QCOMPARE(shown.first_payment, std::llround(summary["cuota_inicial"].toDouble() * 100));
+      QCOMPARE(shown.payments, summary["cuotas"].toInt());
+      QCOMPARE(shown.total_cost, std::llround(summary["coste_total"].toDouble() * 100));
+      QCOMPARE(QString::fromStdString(shown.tae).toDouble(), summary["tae"].toDouble());
+      // The summary block shows those figures.
+      const QString block = s->LabelResumen->text();
+      for (const char* key : {"cuota_inicial", "total_intereses", "coste_total"})
+        QVERIFY2(block.contains(Money(summary[key].toDouble())), key);
+      QCOMPARE(summary.contains("ahorro_intereses"), !offer.repayments.empty());
+      if (!offer.repayments.empty()) QVERIFY(block.contains(Money(summary["ahorro_intereses"].toDouble())));
+      // The table shows every month.
+      QCOMPARE(s->GridCuadro->Data().RowCount(), summary["cuotas"].toInt() + 1);
+      QTest::mouseClick(s->ButtonAnadirOferta, Qt::LeftButton);
+    }
+
+    QTableWidget* table = s->TablaComparacion;
+    QCOMPARE(table->columnCount(), 3);
+    double lowest = 1e300;
+    for (const QJsonObject& j : json) lowest = std::min(lowest, j["resumen"].toObject()["coste_total"].toDouble());
+    for (int k = 0; k < 3; ++k) {
+      const QJsonObject summary = json[static_cast<std::size_t>(k)]["resumen"].toObject();
+      double highest = 0;
+      for (const QJsonValue row : json[static_cast<std::size_t>(k)]["cuadro"].toArray())
+        highest = std::max(highest, row.toObject()["cuota"].toDouble());
+      const QStringList expected = {
+          kOffers[k].name,
+          Money(summary["cuota_inicial"].toDouble()),
+          Money(highest),
+          QString::number(summary["cuotas"].toInt()),
+          Money(summary["total_intereses"].toDouble()),
+          Money(summary["comisiones"].toDouble() + summary["gastos"].toDouble() + summary["seguros"].toDouble()),
+          Money(summary["coste_total"].toDouble()),
+          QString::number(summary["tae"].toDouble(), 'f', 2).replace('.', ',') + " %",
+      };
+      QStringList shown;
+      for (int r = 0; r < table->rowCount(); ++r) shown << table->item(r, k)->text();
+      QCOMPARE(shown, expected);
+      const bool cheapest = summary["coste_total"].toDouble() == lowest;
+      QCOMPARE(table->item(6, k)->font().bold(), cheapest);
+      if (cheapest)
+        QCOMPARE(s->LabelMenorCoste->text(),
+                 "Menor coste total: " + kOffers[k].name + " (" + Money(lowest) + ")");
+    }
+    QCOMPARE(table->verticalHeaderItem(2)->text(), QStringLiteral("Cuota más alta"));
+  }
+
+  // Every refusal names the field by its label, says what the command says
+  // for the same text, and leaves the focus on that field.
+  void refusalsSpeakAsTheCommandAndFocusTheField() {
+    const struct {
+      const char* field;  // the field typed wrong
+      QString text;
+      QString label;
+      QStringList command;  // the same loan for the command
+    } cases[] = {
+        {"EditCapital", "150.000,00", "Capital (€)", {"--capital", "150.000,00", "--plazo", "30", "--tin", "4"}},
+        {"EditTin", "3,25%", "TIN (%)", {"--capital", "150000", "--plazo", "30", "--tin", "3,25%"}},
+        {"EditPlazo", "", "Plazo", {"--capital", "150000", "--tin", "4"}},
+        {"EditCarencia", "360", "Carencia (meses)",
+         {"--capital", "150000", "--plazo", "30", "--tin", "4", "--carencia", "360"}},
+        {"EditDiferencial", "", "Diferencial (%)",
+         {"--capital", "150000", "--plazo", "30", "--tin", "4", "--variable", "", "--euribor", "3"}},
+        {"EditEuribor", "3,2;;2,5", "Euríbor (%)",
+         {"--capital", "150000", "--plazo", "30", "--tin", "4", "--variable", "1", "--euribor", "3,2;;2,5"}},
+        {"EditMesesIniciales", "400", "Meses iniciales",
+         {"--capital", "150000", "--plazo", "30", "--tin", "4", "--variable", "1", "--euribor", "3",
+          "--meses-iniciales", "400"}},
+        {"EditApertura", "11", "Comisión de apertura (%)",
+         {"--capital", "150000", "--plazo", "30", "--tin", "4", "--apertura", "11"}},
+        {"EditGastos", "150000", "Gastos (€)",
+         {"--capital", "150000", "--plazo", "30", "--tin", "4", "--gastos", "150000"}},
+        {"EditSeguro", "1e3", "Seguro anual (€)",
+         {"--capital", "150000", "--plazo", "30", "--tin", "4", "--seguro-anual", "1e3"}},
+        {"EditComision", "20", "Comisión por amortización (%)",
+         {"--capital", "150000", "--plazo", "30", "--tin", "4", "--comision-amortizacion", "20"}},
+    };
+    Forms forms;
+    TForm4* s = OpenSimulator(forms.form1);
+    for (const auto& c : cases) {
+      const QString field_name = QString::fromLatin1(c.field);
+      QLineEdit* field = s->findChild<QLineEdit*>(field_name);
+      s->SetForm({.capital = "150000", .term = "30",
+                  .kind = field_name == "EditDiferencial" || field_name == "EditEuribor" ||
+                                  field_name == "EditMesesIniciales"
+                              ? loan::RateKind::kVariable
+                              : loan::RateKind::kFixed,
+                  .tin = "4", .spread = "1", .euribor = "3"});
+      field->setText(c.text);
+      s->EditNombreOferta->setFocus();
+      RecordedBoxes boxes;
+      QTest::mouseClick(s->ButtonCalcular, Qt::LeftButton);
+      const CommandRun command = Simulacion(c.command);
+      QCOMPARE(command.status, 2);
+      const QString said = command.err.mid(command.err.indexOf(QLatin1String(": ")) + 2);
+      QCOMPARE(boxes.boxes.size(), std::size_t{1});
+      // With the error box's full stop: none after a closing bracket.
+      QCOMPARE(boxes.boxes[0].text,
+               QString::fromStdString(ErrorBoxText((c.label + ": " + said).toStdString())));
+      QCOMPARE(s->focusWidget(), field);
+      QVERIFY(!s->Current().has_value());
+    }
+
+    // An early repayment: the box names its row, the focus goes to it.
+    s->SetForm({.capital = "150000", .term = "30", .tin = "4",
+                .repayments = {{"60", "1000"}, {"", ""}, {"400", "1000", loan::RepaymentMode::kReduceTerm}}});
+    RecordedBoxes boxes;
+    QTest::mouseClick(s->ButtonCalcular, Qt::LeftButton);
+    const CommandRun command =
+        Simulacion({"--capital", "150000", "--plazo", "30", "--tin", "4", "--amortizar", "60:1000:cuota",
+                    "--amortizar", "400:1000:plazo"});
+    QCOMPARE(boxes.boxes.at(0).text,
+             "Amortizaciones anticipadas, fila 3: " + command.err.mid(QStringLiteral("--amortizar: ").size()) + ".");
+    QCOMPARE(s->focusWidget(), s->TablaAmortizaciones);
+    QCOMPARE(s->TablaAmortizaciones->currentRow(), 2);
+  }
+
+  void offersArePinnedRenamedLoadedAndRemoved() {
+    Forms forms;
+    TForm4* s = OpenSimulator(forms.form1);
+    QVERIFY(!s->ButtonAnadirOferta->isEnabled());  // nothing computed yet
+    const char* const tins[] = {"3", "3,5", "4", "4,5"};
+    for (const char* tin : tins) {
+      s->SetForm({.capital = "100000", .term = "20", .tin = tin});
+      QTest::mouseClick(s->ButtonCalcular, Qt::LeftButton);
+      QVERIFY(s->ButtonAnadirOferta->isEnabled());
+      QTest::mouseClick(s->ButtonAnadirOferta, Qt::LeftButton);
+      QVERIFY(!s->ButtonAnadirOferta->isEnabled());  // this result is pinned
+    }
+    QStringList names;
+    for (const auto& offer : s->Offers()) names << QString::fromStdString(offer.offer.name);
+    QCOMPARE(names, (QStringList{"Oferta A", "Oferta B", "Oferta C", "Oferta D"}));
+    s->EditTin->setText("5");
+    QTest::mouseClick(s->ButtonCalcular, Qt::LeftButton);
+    QVERIFY(!s->ButtonAnadirOferta->isEnabled());  // four at most
+    QCOMPARE(s->LabelMenorCoste->text().left(28), QStringLiteral("Menor coste total: Oferta A "));
+
+    // A click on an offer brings back its fields and its result.
+    QTableWidget* table = s->TablaComparacion;
+    const QRect cell = table->visualItemRect(table->item(3, 1));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(s->EditTin->text(), QStringLiteral("3,5"));
+    QCOMPARE(s->Current()->offer.name, std::string("Oferta B"));
+    QCOMPARE(s->GraficoPrestamo->Data().subtitle.at(0), std::string("Intereses y capital de la cuota: Oferta B"));
+
+    // Renamed in its cell: the chart and the note follow; empty keeps it.
+    table->item(0, 0)->setText(QStringLiteral("  Mi banco "));
+    QCOMPARE(s->Offers().at(0).offer.name, std::string("Mi banco"));
+    QCOMPARE(table->item(0, 0)->text(), QStringLiteral("Mi banco"));
+    QCOMPARE(s->LabelMenorCoste->text().left(28), QStringLiteral("Menor coste total: Mi banco "));
+    QCOMPARE(s->GraficoPrestamo->Data().series.at(2).name, std::string("Mi banco"));
+    table->item(0, 0)->setText(QString());
+    QCOMPARE(s->Offers().at(0).offer.name, std::string("Mi banco"));
+
+    // Removed: the columns close up, and the first free letter is offered
+    // again (A's, since it was renamed).
+    table->setCurrentCell(0, 1);
+    QTest::mouseClick(s->ButtonQuitarOferta, Qt::LeftButton);
+    QCOMPARE(table->columnCount(), 3);
+    QCOMPARE(table->item(0, 1)->text(), QStringLiteral("Oferta C"));
+    QCOMPARE(s->EditNombreOferta->text(), QStringLiteral("Oferta A"));
+    // Oferta B was on show: it stays, no longer pinned, and may be pinned again.
+    QVERIFY(s->ButtonAnadirOferta->isEnabled());
+    QVERIFY(s->Current()->offer.name.empty());
+    // "Calcular" on the fields of a pinned offer gives that offer again.
+    s->SetForm(s->Offers().at(2).form);
+    QTest::mouseClick(s->ButtonCalcular, Qt::LeftButton);
+    QCOMPARE(s->Current()->offer.name, std::string("Oferta D"));
+    QVERIFY(!s->ButtonAnadirOferta->isEnabled());
+  }
+
+  // Choosing "Mixto" offers ten years at the TIN; the variable fields only
+  // take input for a variable rate.
+  void kindsOfRate() {
+    Forms forms;
+    TForm4* s = OpenSimulator(forms.form1);
+    QVERIFY(s->RadioFijo->isChecked());
+    QVERIFY(!s->EditEuribor->isEnabled() && !s->ComboRevision->isEnabled());
+    QTest::mouseClick(s->RadioMixto, Qt::LeftButton);
+    QCOMPARE(s->EditMesesIniciales->text(), QStringLiteral("120"));
+    QVERIFY(s->EditEuribor->isEnabled() && s->ComboRevision->isEnabled());
+    QTest::mouseClick(s->RadioVariable, Qt::LeftButton);
+    QCOMPARE(s->EditMesesIniciales->text(), QStringLiteral("12"));
+    QStringList revisions;
+    for (int k = 0; k < s->ComboRevision->count(); ++k) revisions << s->ComboRevision->itemText(k);
+    QCOMPARE(revisions, (QStringList{"cada mes", "cada 3 meses", "cada 6 meses", "cada 12 meses"}));
+    QCOMPARE(s->ComboRevision->currentText(), QStringLiteral("cada 12 meses"));
+    s->ComboRevision->setCurrentIndex(1);
+    QCOMPARE(s->Form().revision_months, 3);
+  }
+
+  void keyboardAndNames() {
+    Forms forms;
+    TForm4* s = OpenSimulator(forms.form1);
+    s->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(s));
+    s->SetForm({.capital = "100000", .term = "20", .kind = loan::RateKind::kVariable, .tin = "3", .spread = "1",
+                .euribor = "3"});
+    QTest::keyClick(s->EditEuribor, Qt::Key_Enter, Qt::KeypadModifier);
+    QVERIFY(s->Current().has_value());
+
+    // Tab visits every control in reading order: the fields frame by frame
+    // (the kinds of rate as one stop, the arrows move among them), the
+    // actions, then the results and the buttons under them.
+    const QStringList order = {
+        "EditCapital", "EditPlazo", "ComboPlazo", "EditCarencia", "RadioFijo", "EditTin", "EditDiferencial",
+        "EditEuribor", "ComboRevision", "EditMesesIniciales", "EditApertura", "EditGastos", "EditSeguro",
+        "TablaAmortizaciones", "ButtonAnadirAmortizacion", "ButtonQuitarAmortizacion", "EditComision",
+        "EditNombreOferta", "ButtonCalcular", "ButtonAnadirOferta", "qt_tabwidget_tabbar", "GridCuadro",
+        "ButtonExportarCsv", "ButtonExportarPdf", "ButtonCerrar", "EditCapital"};
+    s->EditCapital->setFocus();
+    QStringList visited{QApplication::focusWidget()->objectName()};
+    for (int k = 1; k < order.size(); ++k) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      visited << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(visited, order);
+
+    // Each field is named after its label and labelled by it for a screen
+    // reader, a choice too.
+    int named = 0;
+    for (QLabel* label : s->findChildren<QLabel*>()) {
+      if (label->buddy() == nullptr) continue;
+      QCOMPARE(label->buddy()->accessibleName() + ":", label->text());
+      QAccessibleInterface* field = QAccessible::queryAccessibleInterface(label->buddy());
+      const auto labels = field->relations(QAccessible::Label);
+      QVERIFY2(std::any_of(labels.begin(), labels.end(),
+                           [label](const auto& relation) { return relation.first->object() == label; }),
+               qPrintable(label->text()));
+      ++named;
+    }
+    QCOMPARE(named, 13);
+    QCOMPARE(s->ComboPlazo->accessibleName(), QStringLiteral("Unidad del plazo"));
+
+    // Return confirms a cell of the repayments table, and nothing more.
+    QTest::mouseClick(s->ButtonAnadirAmortizacion, Qt::LeftButton);
+    RecordedBoxes boxes;
+    QTest::keyClicks(QApplication::focusWidget(), "12");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QVERIFY(boxes.boxes.empty());
+    QCOMPARE(s->TablaAmortizaciones->item(0, 0)->text(), QStringLiteral("12"));
+    // Elsewhere it runs "Calcular": the row has no amount yet.
+    QTest::keyClick(s->TablaAmortizaciones, Qt::Key_Return);
+    QCOMPARE(boxes.boxes.size(), std::size_t{1});
+    QVERIFY(boxes.boxes[0].text.startsWith("Amortizaciones anticipadas, fila 1: "));
+
+    QTest::keyClick(s->EditCapital, Qt::Key_Escape);
+    QVERIFY(s->isHidden());
+  }
+
+  // Hovering shows the exact figures of the nearest month, for every offer.
+  void chartOfTheOffersAndHover() {
+    Forms forms;
+    TForm4* s = OpenSimulator(forms.form1);
+    s->TabsResultados->setCurrentWidget(s->TabGrafico);
+    QVERIFY(s->GraficoPrestamo->chart()->series().isEmpty());
+    s->SetForm({.capital = "150000", .term = "30", .tin = "4,5"});
+    QTest::mouseClick(s->ButtonCalcular, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QCOMPARE(s->GraficoPrestamo->LegendTexts(), (QStringList{"Intereses", "Capital", "Pendiente"}));
+
+    for (const Typed& offer : {kOffers[0], kOffers[2]}) {
+      Type(s, offer);
+      QTest::mouseClick(s->ButtonAnadirOferta, Qt::LeftButton);
+    }
+    s->TabsResultados->setCurrentWidget(s->TabGrafico);
+    QCoreApplication::processEvents();
+    QChart* chart = s->GraficoPrestamo->chart();
+    const QPointF at_month_61 = chart->mapToPosition(QPointF(61, 1000), chart->series().front());
+    QTest::mouseMove(s->GraficoPrestamo->viewport(),
+                     s->GraficoPrestamo->mapFromScene(chart->mapToScene(at_month_61)));
+    const QJsonObject a = Json(kOffers[0].command)["cuadro"].toArray().at(60).toObject();
+    const QJsonObject c = Json(kOffers[2].command)["cuadro"].toArray().at(60).toObject();
+    QCOMPARE(s->LabelGrafico->text(),
+             "Mes: 61   Pendiente (" + kOffers[0].name + "): " + Money(a["pendiente"].toDouble()) + "   Pendiente (" +
+                 kOffers[2].name + "): " + Money(c["pendiente"].toDouble()) + "   Cuota (" + kOffers[2].name +
+                 "): " + Money(c["cuota"].toDouble()) + "   Intereses: " + Money(c["intereses"].toDouble()) +
+                 "   Capital: " + Money(c["capital"].toDouble()));
+  }
+
+  // "Exportar CSV…" writes what --csv writes; "Guardar imagen…" the chart.
+  void csvAndImage() {
+    Forms forms;
+    TForm4* s = OpenSimulator(forms.form1);
+    Type(s, kOffers[1]);
+    AnsweredSaveDialog dialog(dir_->filePath("cuadro.csv"));
+    RecordedBoxes boxes;
+    QTest::mouseClick(s->ButtonExportarCsv, Qt::LeftButton);
+    QCOMPARE(dialog.asked.at(0).filter, QStringLiteral("Archivos CSV (*.csv)"));
+    QFile csv(dir_->filePath("cuadro.csv"));
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    QCOMPARE(csv.readAll(), Simulacion(kOffers[1].command + QStringList{"--csv"}).out);
+
+    s->TabsResultados->setCurrentWidget(s->TabGrafico);
+    QCoreApplication::processEvents();
+    dialog.answer = dir_->filePath("grafico.png");
+    QTest::mouseClick(s->ButtonGuardarImagen, Qt::LeftButton);
+    QCOMPARE(QImage(dir_->filePath("grafico.png")).size(), s->GraficoPrestamo->size());
+
+    // A name that cannot be written is told in the error box.
+    dialog.answer = dir_->filePath("no/such/folder/cuadro.csv");
+    QTest::mouseClick(s->ButtonExportarCsv, Qt::LeftButton);
+    QCOMPARE(boxes.boxes.size(), std::size_t{1});
+    QCOMPARE(boxes.boxes[0].text, QStringLiteral("Invalid filename."));
+  }
+
+  // The PDF of the three offers reads as a report: numbered pages, the
+  // comparison and every offer on the first pages, each table from a page of
+  // its own with its headings on every page, and no word outside the
+  // margins or over another.
+  void pdfReportOfThreeOffers() {
+    Forms forms;
+    TForm4* s = OpenSimulator(forms.form1);
+    for (const Typed& offer : kOffers) {
+      Type(s, offer);
+      QTest::mouseClick(s->ButtonAnadirOferta, Qt::LeftButton);
+    }
+    const QString path = dir_->filePath("informe.pdf");
+    AnsweredSaveDialog dialog(path);
+    RecordedBoxes boxes;
+    QTest::mouseClick(s->ButtonExportarPdf, Qt::LeftButton);
+    QVERIFY(boxes.boxes.empty());
+    QCOMPARE(dialog.asked.at(0).filter, QStringLiteral("Documentos PDF (*.pdf)"));
+
+    const std::vector<PdfPage> pages = PdfWords(path);
+    QVERIFY(pages.size() >= 10);
+    const QString first = pages[0].Text();
+    for (const QString& words : {QStringLiteral("Simulación de hipoteca"), QStringLiteral("Comparación de ofertas"),
+                                 QStringLiteral("Menor coste total:"), QStringLiteral("Cuota más alta")})
+      QVERIFY2(first.contains(words), qPrintable(words));
+    QString opening;
+    for (std::size_t n = 0; n < pages.size(); ++n) {
+      const QString text = pages[n].Text();
+      if (n < 2) opening += text;
+      QVERIFY2(text.contains(QStringLiteral("Página %1 de %2").arg(n + 1).arg(pages.size())), qPrintable(text.left(80)));
+      if (text.contains(QStringLiteral("Cuadro de amortización"))) {
+        for (const std::string& heading : loan::LoanTableHeadings())
+          QVERIFY2(text.contains(QString::fromStdString(heading)), heading.c_str());
+      }
+      // Inside the printable area, 20 mm at the sides, and no word over
+      // another: boxes may touch by the fonts' leading (the chart's corner
+      // labels do), never by a line's or a column's height or width.
+      const double margin = 20 / 25.4 * 72 - 1;
+      for (std::size_t i = 0; i < pages[n].words.size(); ++i) {
+        const Word& w = pages[n].words[i];
+        QVERIFY2(w.box.left() >= margin && w.box.right() <= pages[n].size.width() - margin,
+                 qPrintable(QStringLiteral("page %1: \"%2\" beyond the margin").arg(n + 1).arg(w.text)));
+        for (std::size_t j = i + 1; j < pages[n].words.size(); ++j) {
+          const QRectF overlap = w.box.intersected(pages[n].words[j].box);
+          QVERIFY2(overlap.width() < 2 || overlap.height() < 2,
+                   qPrintable(QStringLiteral("page %1: \"%2\" over \"%3\"").arg(n + 1).arg(w.text, pages[n].words[j].text)));
+        }
+      }
+    }
+    for (const Typed& offer : kOffers) {
+      QVERIFY2(opening.contains(offer.name), qPrintable(offer.name));
+      const QString title = "Cuadro de amortización — " + offer.name;
+      QVERIFY2(std::any_of(pages.begin(), pages.end(), [&](const PdfPage& p) { return p.Text().contains(title); }),
+               qPrintable(title));
+    }
+  }
+
+ private:
+  std::unique_ptr<QTemporaryDir> dir_;
+};
+
+QTEST_MAIN(SimuladorTest)
+#include "simulador_test.moc"
