@@ -192,9 +192,9 @@ int RunCommand(const std::vector<std::string>& args, std::FILE* out, std::FILE* 
 
 int RunInforme(const std::vector<std::string>& args, std::FILE* out, std::FILE* err,
                const PanelPrinter& print, const PanelPdfWriter& pdf,
-               const PanelChartWriter& chart) {
+               const PanelChartWriter& chart, const SimulacionWriters& simulacion) {
   try {
-    return RunCommand(args, out, err, print, pdf, chart);
+    return RunCommand(args, out, err, print, pdf, chart, simulacion);
   } catch (const std::bad_alloc&) {
     // The platform's message, written without asking for more memory.
     std::fwrite(kOutOfMemory.data(), 1, kOutOfMemory.size(), err);

@@ -12,6 +12,19 @@ namespace hipoteca {
 
 namespace {
 
+// The memory each file takes beyond the loan, measured as for the panels'
+// files: Qt with its fonts and the painting thread, then what the PDF writer
+// keeps of every page (about 50 rows a page, and the pages before the table)
+// or the chart's points.
+std::size_t ReportMemory(const loan::Offer& loan) {
+  const std::size_t pages = loan.result.rows.size() / 40 + 4;
+  return (std::size_t{64} << 20) + pages * (std::size_t{16} << 10);
+}
+
+std::size_t ChartMemory(const loan::Offer& loan) {
+  return (std::size_t{32} << 20) + loan.result.rows.size() * 64;
+}
+
 // The chart of a single loan: its balance and its payment's split.
 LoanChart ChartOf(const loan::Offer& loan) {
   const NamedLoan named{loan.name, &loan.result};
@@ -21,11 +34,11 @@ LoanChart ChartOf(const loan::Offer& loan) {
 }  // namespace
 
 std::optional<std::string> WriteLoanPdfFile(const loan::Offer& loan, const std::string& path) {
-  return WithQt<QApplication>([&] { WriteLoanReportPdf({&loan}, ChartOf(loan), QDate::currentDate(), path); });
+  return WithQt<QApplication>(ReportMemory(loan), [&] { WriteLoanReportPdf({&loan}, ChartOf(loan), QDate::currentDate(), path); });
 }
 
 std::optional<std::string> WriteLoanChartFile(const loan::Offer& loan, const std::string& path) {
-  return WithQt<QApplication>([&] { WriteLoanChartImage(ChartOf(loan), path); });
+  return WithQt<QApplication>(ChartMemory(loan), [&] { WriteLoanChartImage(ChartOf(loan), path); });
 }
 
 }  // namespace hipoteca

@@ -10,9 +10,9 @@
 
 namespace hipoteca {
 
-// Each starts Qt for its time (on the offscreen platform unless
-// QT_QPA_PLATFORM names another) and writes the file; on failure, the text
-// the error box would show, in code page 1252.
+// Each starts Qt for its time on the offscreen platform, once the memory it
+// needs is free, and writes the file; on failure, the text the error box
+// would show, in code page 1252.
 std::optional<std::string> WriteLoanPdfFile(const loan::Offer& loan, const std::string& path);
 std::optional<std::string> WriteLoanChartFile(const loan::Offer& loan, const std::string& path);
 

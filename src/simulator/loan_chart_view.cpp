@@ -20,8 +20,9 @@ void WriteLoanChartImage(const LoanChart& chart, const std::string& path) {
   view.show();
   ShowLoanChart(view, chart);
   QCoreApplication::processEvents();
-  const QString name = QFile::decodeName(QByteArray::fromStdString(path));
-  SaveChartImage(view, name, ImageFormatOf(name));
+  // The name's bytes as given, as for the panels' charts; its ASCII ending
+  // tells the format.
+  WriteChartImage(view, path, ImageFormatOf(QFile::decodeName(QByteArray::fromStdString(path))));
 }
 
 }  // namespace hipoteca
