@@ -62,12 +62,20 @@ Lines LoanInputLines(const LoanInputs& in) {
     lines.emplace_back("Tipo de inter\xC3\xA9s:", "fijo, TIN " + SpanishPercent(in.tin));
   } else {
     const VariableRate& v = *in.variable;
-    lines.emplace_back("Tipo de inter\xC3\xA9s:", "variable, TIN " + SpanishPercent(in.tin) + " " +
-                                                       (v.initial_months == 1 ? "el primer mes" : "los " + Months(v.initial_months) + " primeros"));
-    const std::string sign = v.spread < 0 ? " - " : " + ";
-    lines.emplace_back("Despu\xC3\xA9s:", "Eur\xC3\xAD" "bor" + sign + SpanishPercent(v.spread < 0 ? -v.spread : v.spread) +
-                                               ", revisado cada " + Months(v.revision_months) +
-                                               " (nunca por debajo del 0 %)");
+    const std::string spread = "Eur\xC3\xAD" "bor" + std::string(v.spread < 0 ? " - " : " + ") +
+                               SpanishPercent(v.spread < 0 ? -v.spread : v.spread) + ", revisado cada " +
+                               (v.revision_months == 1 ? "mes" : Months(v.revision_months)) +
+                               " (nunca por debajo del 0 %)";
+    if (v.initial_months == 0) {
+      lines.emplace_back("Tipo de inter\xC3\xA9s:", "variable desde el primer mes");
+    } else {
+      lines.emplace_back("Tipo de inter\xC3\xA9s:", "variable, TIN " + SpanishPercent(in.tin) + " " +
+                                                         (v.initial_months == 1
+                                                              ? "el primer mes"
+                                                              : "los " + std::to_string(v.initial_months) +
+                                                                    " primeros meses"));
+    }
+    lines.emplace_back(v.initial_months == 0 ? "Tipo:" : "Despu\xC3\xA9s:", spread);
     std::string values;
     for (std::size_t k = 0; k < v.euribor.size(); ++k) values += (k ? "; " : "") + SpanishPercent(v.euribor[k]);
     lines.emplace_back("Eur\xC3\xAD" "bor:", values + (v.euribor.size() > 1 ? " (el \xC3\xBAltimo sigue)" : " (sigue)"));
