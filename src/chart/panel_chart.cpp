@@ -522,3 +522,7 @@ void WriteChartImage(PanelChartView& view, const std::string& path, PanelChartVi
 }
 
 }  // namespace hipoteca
+
+// The meta-object code of the header's classes, compiled here with the
+// rest of the module rather than as a file of its own.
+#include "moc_panel_chart.cpp"

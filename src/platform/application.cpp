@@ -129,3 +129,7 @@ bool Application::notify(QObject* receiver, QEvent* event) {
 }
 
 }  // namespace hipoteca
+
+// The meta-object code of the header's classes, compiled here with the
+// rest of the module rather than as a file of its own.
+#include "moc_application.cpp"

@@ -178,3 +178,7 @@ void CentreOver(QWidget* dialog, const QWidget* owner) {
 }
 
 }  // namespace hipoteca
+
+// The meta-object code of the header's classes, compiled here with the
+// rest of the module rather than as a file of its own.
+#include "moc_dialogs.cpp"

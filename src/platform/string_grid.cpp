@@ -446,3 +446,7 @@ bool StringGrid::eventFilter(QObject* watched, QEvent* event) {
 }
 
 }  // namespace hipoteca
+
+// The meta-object code of the header's classes, compiled here with the
+// rest of the module rather than as a file of its own.
+#include "moc_string_grid.cpp"

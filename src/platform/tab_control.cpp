@@ -84,3 +84,7 @@ void TabControl::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace hipoteca
+
+// The meta-object code of the header's classes, compiled here with the
+// rest of the module rather than as a file of its own.
+#include "moc_tab_control.cpp"

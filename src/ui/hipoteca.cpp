@@ -253,3 +253,7 @@ void TForm1::SimuladordeHipoteca1Click(QObject*) {
   Form4->raise();
   Form4->activateWindow();
 }
+
+// The meta-object code of the header's classes, compiled here with the
+// rest of the module rather than as a file of its own.
+#include "moc_hipoteca.cpp"

@@ -40,7 +40,7 @@ const char* const kReducePayment = "Reduce la cuota";
 const char* const kReduceTerm = "Reduce el plazo";
 
 const char* const kNoResult = "Escriba los datos del préstamo y pulse <b>Calcular</b>.";
-const char* const kHoverHint = "Pase el ratón por el gráfico para ver las cifras del mes más cercano.";
+const char* const kLoanChartHoverHint = "Pase el ratón por el gráfico para ver las cifras del mes más cercano.";
 const char* const kComparisonHint =
     "Pulse «Añadir a la comparación» tras calcular una oferta para verla aquí junto a otras (hasta 4).";
 
@@ -138,7 +138,7 @@ TForm4::TForm4(QWidget* parent)
     hipoteca::RunHandler([this, column, &name] { Rename(column, name); });
   });
   connect(GraficoPrestamo, &hipoteca::PanelChartView::RowHovered, this, [this](const QString& caption) {
-    LabelGrafico->setText(caption.isEmpty() ? QString::fromUtf8(kHoverHint) : caption);
+    LabelGrafico->setText(caption.isEmpty() ? QString::fromUtf8(kLoanChartHoverHint) : caption);
   });
 
   FollowRateKind();
@@ -448,7 +448,7 @@ void TForm4::ShowChart() {
   }
   chart_ = hipoteca::BuildLoanChart(balances, split);
   hipoteca::ShowLoanChart(*GraficoPrestamo, chart_);
-  LabelGrafico->setText(QString::fromUtf8(kHoverHint));
+  LabelGrafico->setText(QString::fromUtf8(kLoanChartHoverHint));
 }
 
 void TForm4::EnableActions() {
@@ -513,3 +513,7 @@ std::vector<std::string> TForm4::OfferNames() const {
   for (const Simulation& s : offers_) names.push_back(s.offer.name);
   return names;
 }
+
+// The meta-object code of the header's classes, compiled here with the
+// rest of the module rather than as a file of its own.
+#include "moc_simulador.cpp"

@@ -106,11 +106,11 @@ Outcome Expected(const Trajectory& t, float c, std::int64_t n) {
 }
 
 void CheckAgainstSteps(float c, std::int64_t cap, std::mt19937_64& rng) {
-  SCOPED_TRACE(testing::Message() << "c = " << std::hexfloat << c);
+  SCOPED_TRACE(::testing::Message() << "c = " << std::hexfloat << c);
   const Trajectory t = Walk(c, cap);
   for (std::int64_t n : TermsToCheck(t, rng)) {
     if (n > static_cast<std::int64_t>(t.g.size()) && t.error_at == 0 && t.fixed_at == 0) continue;
-    SCOPED_TRACE(testing::Message() << "n = " << n);
+    SCOPED_TRACE(::testing::Message() << "n = " << n);
     ASSERT_EQ(Run([&] { return GrowthFactor(c, n); }), Expected(t, c, n));
   }
 }

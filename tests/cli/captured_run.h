@@ -35,4 +35,7 @@ inline CapturedRun RunCaptured(const std::vector<std::string>& args, const Panel
   return run;
 }
 
+// The command with only its arguments, as a script runs it.
+inline CapturedRun Informe(const std::vector<std::string>& args) { return RunCaptured(args); }
+
 }  // namespace hipoteca

@@ -38,11 +38,11 @@ inline std::string Quoted(const std::string& arg) {
   return quoted + "'";
 }
 
-class Command : public testing::Test {
+class Command : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() /
-           (std::string(testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) + "-" +
+           (std::string(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) + "-" +
             std::to_string(::getpid()));
     fs::create_directories(dir_);
   }

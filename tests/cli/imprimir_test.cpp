@@ -13,14 +13,14 @@
 namespace hipoteca {
 namespace {
 
-struct Result : CapturedRun {
+struct ImprimirRun : CapturedRun {
   std::vector<PanelSnapshot> printed;  // grids not kept: they die with the run
   std::vector<std::string> first_cells;
 };
 
-Result Imprimir(const std::vector<std::string>& args, std::optional<std::string> failure = {},
+ImprimirRun Imprimir(const std::vector<std::string>& args, std::optional<std::string> failure = {},
                 bool with_printer = true) {
-  Result r;
+  ImprimirRun r;
   PanelPrinter print;
   if (with_printer) {
     print = [&](const PanelSnapshot& panel) {
@@ -34,7 +34,7 @@ Result Imprimir(const std::vector<std::string>& args, std::optional<std::string>
 }
 
 TEST(Imprimir, PrintsThePressedPanelInsteadOfTheReport) {
-  const Result r = Imprimir({"amortizacion", "--imprimir", "100000", "5", "300", "--meses"});
+  const ImprimirRun r = Imprimir({"amortizacion", "--imprimir", "100000", "5", "300", "--meses"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "");
@@ -50,7 +50,7 @@ TEST(Imprimir, PrintsThePressedPanelInsteadOfTheReport) {
 // A refused press still prints the panel as it stands, as the window would,
 // and the message makes the status 1.
 TEST(Imprimir, MissingDataIsToldAndThePanelStillPrinted) {
-  const Result r = Imprimir({"compuesto", "", "3", "10", "--imprimir"});
+  const ImprimirRun r = Imprimir({"compuesto", "", "3", "10", "--imprimir"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "Faltan datos por Introducir.\n");
   ASSERT_EQ(r.printed.size(), 1u);
@@ -58,7 +58,7 @@ TEST(Imprimir, MissingDataIsToldAndThePanelStillPrinted) {
 }
 
 TEST(Imprimir, PrinterFailureIsToldLikeTheErrorBox) {
-  const Result r = Imprimir({"pago", "100000", "5", "25", "--imprimir"},
+  const ImprimirRun r = Imprimir({"pago", "100000", "5", "25", "--imprimir"},
                             "There is no default printer currently selected.");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
@@ -66,17 +66,17 @@ TEST(Imprimir, PrinterFailureIsToldLikeTheErrorBox) {
 }
 
 TEST(Imprimir, RefusedWithoutAPrinterOrWithAFile) {
-  const Result none = Imprimir({"pago", "1", "2", "3", "--imprimir"}, {}, /*with_printer=*/false);
+  const ImprimirRun none = Imprimir({"pago", "1", "2", "3", "--imprimir"}, {}, /*with_printer=*/false);
   EXPECT_EQ(none.status, 1);
   EXPECT_EQ(none.out, "");
   EXPECT_NE(none.err.find("no sabe imprimir"), std::string::npos);
 
-  const Result both = Imprimir({"pago", "1", "2", "3", "--imprimir", "-o", "informe.txt"});
+  const ImprimirRun both = Imprimir({"pago", "1", "2", "3", "--imprimir", "-o", "informe.txt"});
   EXPECT_EQ(both.status, 2);
   EXPECT_TRUE(both.printed.empty());
 
   // After "--" it is a text like any other, and the report is written.
-  const Result text = Imprimir({"pago", "1", "2", "--", "--imprimir"});
+  const ImprimirRun text = Imprimir({"pago", "1", "2", "--", "--imprimir"});
   EXPECT_TRUE(text.printed.empty());
   EXPECT_NE(text.out.find("--imprimir"), std::string::npos);
 }

@@ -14,8 +14,6 @@ namespace {
 
 using Result = CapturedRun;
 
-Result Informe(const std::vector<std::string>& args) { return RunCaptured(args); }
-
 std::string Line(const std::string& report, int n) {  // 1-based, without CR LF
   std::size_t start = 0;
   for (int k = 1; k < n; ++k) start = report.find("\r\n", start) + 2;

@@ -17,8 +17,6 @@ namespace fs = std::filesystem;
 
 using Result = CapturedRun;
 
-Result Informe(const std::vector<std::string>& args) { return RunCaptured(args); }
-
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});

@@ -48,7 +48,7 @@ TEST(MonthlyPayment, AgreesWithExactFractions) {
       {1, 1200, 1, 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.balance << " " << c.months << " " << c.rate);
+    SCOPED_TRACE(::testing::Message() << c.balance << " " << c.months << " " << c.rate);
     EXPECT_EQ(MonthlyPayment(c.balance, c.months, c.rate), c.expected);
     EXPECT_EQ(MonthlyPaymentExact(c.balance, c.months, c.rate), c.expected);
   }

@@ -287,7 +287,7 @@ TEST(NiceScale, RoundTicksAndEndsOnlyWhenExtended) {
       {1.7e308, 1.7e308, true, {1.6e308, std::numeric_limits<double>::max(), 5e306}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.low << ".." << c.high);
+    SCOPED_TRACE(::testing::Message() << c.low << ".." << c.high);
     const AxisScale got = NiceScale(c.low, c.high, c.extend);
     EXPECT_DOUBLE_EQ(got.min, c.want.min);
     EXPECT_DOUBLE_EQ(got.max, c.want.max);
@@ -313,7 +313,7 @@ TEST(AxisLabelFormat, EveryTickReadsApart) {
   } spans[] = {{0, 0.83}, {-2.6, 0.84}, {1, 1 + 1e-8}, {1e30, 1.01e30}, {-1e30, 5.8e27},
                {1e20, 1e20 + 16384}, {5.8459e27, 5.8460e27}, {0, 1.76e308}};
   for (const auto& span : spans) {
-    SCOPED_TRACE(testing::Message() << span.low << ".." << span.high);
+    SCOPED_TRACE(::testing::Message() << span.low << ".." << span.high);
     const AxisScale scale = NiceScale(span.low, span.high, true);
     const std::string format = AxisLabelFormat(scale.step, std::max(std::fabs(scale.min), std::fabs(scale.max)));
     std::set<std::string> labels;
@@ -343,7 +343,7 @@ TEST(AlignZeros, BothAxesGetTheSameStepsBelowAndAboveZero) {
       {{0, 1.7e308, 5e307}, {-1e308, 0, 5e307}, {0, 1.7e308, 5e307}, {-1e308, 0, 5e307}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.left.min << ".." << c.left.max << " / " << c.right.min << ".." << c.right.max);
+    SCOPED_TRACE(::testing::Message() << c.left.min << ".." << c.left.max << " / " << c.right.min << ".." << c.right.max);
     AxisScale left = c.left, right = c.right;
     AlignZeros(left, right);
     EXPECT_DOUBLE_EQ(left.min, c.want_left.min);

@@ -19,6 +19,8 @@
 
 #include "answers.h"
 #include "forms.h"
+#include "test_classes.h"
+#include "window_actions.h"
 #include "ui/grafico.h"
 
 using namespace hipoteca;
@@ -28,11 +30,6 @@ namespace {
 void Press(QPushButton* button, std::array<QLineEdit*, 3> edits, const QStringList& texts) {
   for (int k = 0; k < 3; ++k) edits[k]->setText(texts[k]);
   QTest::mouseClick(button, Qt::LeftButton);
-}
-
-void ChooseTab(TForm1& form, int index) {
-  QTabBar* bar = form.TabControl1->Bar();
-  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
 }
 
 TForm3* OpenChart(TForm1& form) {
@@ -60,15 +57,6 @@ int Colours(const QImage& image) {
   for (int y = 0; y < image.height(); y += 3)
     for (int x = 0; x < image.width(); x += 3) seen.insert(image.pixel(x, y));
   return static_cast<int>(seen.size());
-}
-
-// Runs `inspect` on the modal dialog as soon as the one being opened shows.
-void WhenModalOpens(std::function<void(QWidget*)> inspect) {
-  QTimer::singleShot(0, [inspect = std::move(inspect)] {
-    QWidget* modal = QApplication::activeModalWidget();
-    QVERIFY(modal != nullptr);
-    inspect(modal);
-  });
 }
 
 TForm3* OpenActiveChart(TForm1& form) {
@@ -508,5 +496,5 @@ class ChartTest : public QObject {
   }
 };
 
-QTEST_MAIN(ChartTest)
+HIPOTECA_UI_TEST(ChartTest, "chart")
 #include "chart_test.moc"

@@ -34,29 +34,17 @@
 #include "platform/printer.h"
 #include "platform/string_grid.h"
 #include "platform/text.h"
+#include "test_classes.h"
+#include "window_actions.h"
 
 using namespace hipoteca;
 
 namespace {
 
-void Type(QLineEdit* edit, const QString& text) {
-  edit->clear();
-  QTest::keyClicks(edit, text);
-}
-
 // The shape of the current override cursor, or -1 without one.
 int CursorShape() {
   const QCursor* cursor = QGuiApplication::overrideCursor();
   return cursor == nullptr ? -1 : cursor->shape();
-}
-
-// Runs `inspect` on the modal dialog as soon as the one being opened shows.
-void WhenModalOpens(std::function<void(QWidget*)> inspect) {
-  QTimer::singleShot(0, [inspect = std::move(inspect)] {
-    QWidget* modal = QApplication::activeModalWidget();
-    QVERIFY(modal != nullptr);
-    inspect(modal);
-  });
 }
 
 #define SCOPED_TRACE_QT(value) const auto trace_guard = qScopeGuard([&] { \
@@ -607,5 +595,5 @@ class DesktopTest : public QObject {
   }
 };
 
-QTEST_MAIN(DesktopTest)
+HIPOTECA_UI_TEST(DesktopTest, "desktop")
 #include "desktop_test.moc"

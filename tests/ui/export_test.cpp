@@ -15,6 +15,7 @@
 #include "forms.h"
 #include "platform/application.h"
 #include "report/file_writer.h"
+#include "test_classes.h"
 
 using namespace hipoteca;
 
@@ -34,7 +35,7 @@ QByteArray Informe(const QStringList& args) {
   return informe.readAllStandardOutput();
 }
 
-void Press(QPushButton* button, std::array<QLineEdit*, 3> edits, const QStringList& texts) {
+void SetAndClick(QPushButton* button, std::array<QLineEdit*, 3> edits, const QStringList& texts) {
   for (int k = 0; k < 3; ++k) edits[k]->setText(texts[k]);
   button->click();
 }
@@ -53,7 +54,7 @@ class ExportTest : public QObject {
   void paymentPanelMatchesTheCommand() {
     Forms forms;
     TForm1& f = forms.form1;
-    Press(f.Button1, {f.Edit1, f.Edit2, f.Edit3}, {"100000", "5", "25"});
+    SetAndClick(f.Button1, {f.Edit1, f.Edit2, f.Edit3}, {"100000", "5", "25"});
     const QString path = dir_->filePath("pago.txt");
     AnsweredSaveDialog dialog(path);
     RecordedBoxes boxes;
@@ -82,7 +83,7 @@ class ExportTest : public QObject {
     f.TabControl1->SetTabIndex(1);
     f.RadioButton2->click();
     f.CheckBox1->setChecked(true);
-    Press(f.Button3, {f.Edit4, f.Edit5, f.Edit6}, {"100000", "5", "300"});
+    SetAndClick(f.Button3, {f.Edit4, f.Edit5, f.Edit6}, {"100000", "5", "300"});
     f.Configuracin1->trigger();
     forms.form2.Edit1->setText("12");
     forms.form2.Edit2->setText("; ");
@@ -99,7 +100,7 @@ class ExportTest : public QObject {
     Forms forms;
     TForm1& f = forms.form1;
     f.TabControl1->SetTabIndex(2);
-    Press(f.Button5, {f.Edit7, f.Edit8, f.Edit9}, {"1000", "7", "3"});
+    SetAndClick(f.Button5, {f.Edit7, f.Edit8, f.Edit9}, {"1000", "7", "3"});
     forms.form2.Edit1->setText("");
     const QString path = dir_->filePath("compuesto.txt");
     AnsweredSaveDialog dialog(path);
@@ -132,7 +133,7 @@ class ExportTest : public QObject {
     path.replace(QLatin1Char('@'), dir_->path());
     Forms forms;
     TForm1& f = forms.form1;
-    Press(f.Button1, {f.Edit1, f.Edit2, f.Edit3}, {"100000", "5", "25"});
+    SetAndClick(f.Button1, {f.Edit1, f.Edit2, f.Edit3}, {"100000", "5", "25"});
     AnsweredSaveDialog dialog(path);
     RecordedBoxes boxes;
     f.Leer1->trigger();
@@ -158,7 +159,7 @@ class ExportTest : public QObject {
     IgnoreFileSizeSignal();
     Forms forms;
     TForm1& f = forms.form1;
-    Press(f.Button1, {f.Edit1, f.Edit2, f.Edit3}, {"100000", "5", "25"});
+    SetAndClick(f.Button1, {f.Edit1, f.Edit2, f.Edit3}, {"100000", "5", "25"});
     const QString path = dir_->filePath("limitado.txt");
     AnsweredSaveDialog dialog(path);
     RecordedBoxes boxes;
@@ -203,5 +204,5 @@ class ExportTest : public QObject {
   std::unique_ptr<QTemporaryDir> dir_;
 };
 
-QTEST_MAIN(ExportTest)
+HIPOTECA_UI_TEST(ExportTest, "export")
 #include "export_test.moc"

@@ -11,6 +11,8 @@
 #include "forms.h"
 #include "platform/application.h"
 #include "platform/text.h"
+#include "test_classes.h"
+#include "window_actions.h"
 
 using namespace hipoteca;
 
@@ -22,16 +24,6 @@ QString Shown(const StringGrid* grid, int model_row, int model_col) {
 
 QString HeaderShown(const StringGrid* grid, Qt::Orientation orientation, int section) {
   return grid->model()->headerData(section, orientation).toString();
-}
-
-void Type(QLineEdit* edit, const QString& text) {
-  edit->clear();
-  QTest::keyClicks(edit, text);
-}
-
-void ChooseTab(TForm1& form, int index) {
-  QTabBar* bar = form.TabControl1->Bar();
-  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
 }
 
 }  // namespace
@@ -352,5 +344,5 @@ class FormTest : public QObject {
   }
 };
 
-QTEST_MAIN(FormTest)
+HIPOTECA_UI_TEST(FormTest, "form")
 #include "form_test.moc"

@@ -18,6 +18,7 @@
 #include "platform/progress.h"
 #include "platform/string_grid.h"
 #include "platform/text.h"
+#include "test_classes.h"
 
 using namespace hipoteca;
 
@@ -239,5 +240,5 @@ class PlatformTest : public QObject {
   }
 };
 
-QTEST_MAIN(PlatformTest)
+HIPOTECA_UI_TEST(PlatformTest, "platform")
 #include "platform_test.moc"

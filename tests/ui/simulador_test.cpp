@@ -28,6 +28,7 @@
 #include "loan/loan_report.h"
 #include "loan/spanish_numbers.h"
 #include "platform/application.h"
+#include "test_classes.h"
 #include "ui/simulador.h"
 
 using namespace hipoteca;
@@ -592,5 +593,5 @@ class SimuladorTest : public QObject {
   std::unique_ptr<QTemporaryDir> dir_;
 };
 
-QTEST_MAIN(SimuladorTest)
+HIPOTECA_UI_TEST(SimuladorTest, "simulador")
 #include "simulador_test.moc"
