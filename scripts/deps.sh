@@ -3,7 +3,7 @@
 # when they are all there already.
 set -euo pipefail
 packages=(
-  build-essential cmake pkg-config dpkg-dev
+  build-essential cmake ninja-build lld pkg-config dpkg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev fonts-liberation2 qt6-translations-l10n
   qt6-charts-dev qt6-svg-dev libqt6opengl6-dev
@@ -13,7 +13,7 @@ packages=(
   libgmp-dev libmpfr-dev python3
 )
 if [ "${1:-}" = "--run" ]; then
-  packages=(build-essential cmake qt6-base-dev libgl-dev fonts-dejavu-core fonts-liberation2 qt6-translations-l10n
+  packages=(build-essential cmake ninja-build lld qt6-base-dev libgl-dev fonts-dejavu-core fonts-liberation2 qt6-translations-l10n
     qt6-charts-dev qt6-svg-dev libqt6opengl6-dev libcups2-dev libgmp-dev libmpfr-dev)
 fi
 missing=()

@@ -1,34 +1,62 @@
 #!/usr/bin/env bash
 # The test command (CI runs it too): installs what is missing, then in steps
-# builds with warnings as errors and runs every test, builds again under the
-# address and undefined-behaviour sanitizers and runs every test there, and
-# gives every fuzz target a short run. CTEST_ARGS go to both ctest runs
-# (e.g. "-E print_" to leave out the CUPS tests), FUZZ_SECONDS is the time
-# of each fuzz target.
+# builds with warnings as errors and runs every test; builds again with clang
+# under the address and undefined-behaviour sanitizers, also with warnings as
+# errors, and runs every test there; gives every fuzz target (built by that
+# second build) a short run; and builds and checks the Debian package. Each
+# step tells its time, and the last line the whole.
+#
+#   bash scripts/test.sh            the whole, as CI runs it
+#   bash scripts/test.sh --quick    the first build and its tests only
+#
+# CTEST_ARGS go to both ctest runs (e.g. "-E print_" to leave out the CUPS
+# tests), FUZZ_SECONDS is the time of each fuzz target (10 by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+quick=false
+[ "${1:-}" = "--quick" ] && quick=true
 jobs=$(nproc)
-step() { printf '\n== %s\n' "$*"; }
+start=$SECONDS
+step_start=$SECONDS
+step_name=
+step() {
+  [ -n "$step_name" ] && printf '== %s: %d s\n' "$step_name" $((SECONDS - step_start))
+  step_name=$*
+  step_start=$SECONDS
+  [ -n "$step_name" ] && printf '\n== %s\n' "$step_name"
+  return 0
+}
+# A build folder made by another generator is made anew: CMake cannot switch.
+fresh_if_not_ninja() {
+  if [ -f "$1/CMakeCache.txt" ] && ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' "$1/CMakeCache.txt"; then
+    rm -rf "$1"
+  fi
+}
 
 step "Set-up"
 bash scripts/deps.sh
 
 step "Build and tests"
 build=${BUILD_DIR:-build}
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHIPOTECA_WERROR=ON
+fresh_if_not_ninja "$build"
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHIPOTECA_WERROR=ON \
+  -DHIPOTECA_TESTS=ON -DHIPOTECA_BENCH=ON >/dev/null
 cmake --build "$build" -j "$jobs"
 (cd "$build" && ctest --output-on-failure -j "$jobs" ${CTEST_ARGS:-})
 
-step "Build and tests under the sanitizers"
-# GCC warns falsely about the library's own code when it instruments it:
-# warnings are the plain build's to stop.
-cmake --preset sanitize -DHIPOTECA_WERROR=OFF
-cmake --build build-sanitize -j "$jobs"
-(cd build-sanitize && bash ../scripts/sanitized.sh ctest --output-on-failure -j "$jobs" ${CTEST_ARGS:-})
+if ! $quick; then
+  step "Build and tests under the sanitizers"
+  fresh_if_not_ninja build-sanitize
+  cmake --preset sanitize >/dev/null
+  cmake --build build-sanitize -j "$jobs"
+  (cd build-sanitize && bash ../scripts/sanitized.sh ctest --output-on-failure -j "$jobs" ${CTEST_ARGS:-})
 
-step "Fuzzing"
-bash scripts/fuzz.sh "${FUZZ_SECONDS:-15}"
+  step "Fuzzing"
+  bash scripts/fuzz.sh "${FUZZ_SECONDS:-10}"
 
-step "The Debian package"
-# Built, unpacked into a scratch root, and its command run once.
-bash scripts/check-package.sh "$build"
+  step "The Debian package"
+  # Built, unpacked into a scratch root, and its command run once.
+  bash scripts/check-package.sh "$build"
+fi
+step ""
+printf '== all: %d s\n' $((SECONDS - start))

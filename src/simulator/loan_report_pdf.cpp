@@ -347,7 +347,7 @@ class ReportLayout {
    public:
     CaptionedBlock(const QString& title, const loan::CaptionedValues& lines, double width, Qt::Alignment values,
                    QPaintDevice* device)
-        : title_(title, Font(10.5, true), width, device), width_(width) {
+        : title_(title, Font(10.5, true), width, device) {
       const QFont font = Font(9.5);
       const QFontMetricsF metrics(font, device);
       double captions = 0;
@@ -398,7 +398,6 @@ class ReportLayout {
     }
 
     Paragraph title_;
-    double width_;
     double caption_width_ = 0;
     double height_ = 0;
     std::vector<Line> lines_;

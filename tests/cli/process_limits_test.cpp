@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "../report/temp_files.h"
+#include "../sanitizers.h"
 #include "command_process.h"
 
 namespace {
@@ -71,7 +72,7 @@ constexpr std::size_t kMiB = 1024 * 1024;
 class MemoryLimit : public ::testing::Test {
  protected:
   void SetUp() override {
-#if defined(__SANITIZE_ADDRESS__)
+#if HIPOTECA_UNDER_ASAN
     GTEST_SKIP() << "the address sanitizer reserves far more address space than any limit allows";
 #endif
     started_ = StartedCommandAddressSpace();

@@ -12,6 +12,7 @@
 
 #include "calc/tables.h"
 #include "report/text_report.h"
+#include "../sanitizers.h"
 #include "temp_files.h"
 
 namespace hipoteca {
@@ -153,7 +154,7 @@ TEST(FileWriter, PartOfTheReportStaysAfterAWriteFailure) {
 }
 
 TEST(FileWriter, TooManyOpenFiles) {
-#if defined(__SANITIZE_ADDRESS__)
+#if HIPOTECA_UNDER_ASAN
   // The sanitizers' runtime needs a pipe to check memory; with no descriptor
   // left it reports faults of its own.
   GTEST_SKIP() << "no descriptors to spare for the sanitizer runtime";

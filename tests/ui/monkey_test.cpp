@@ -142,6 +142,7 @@ class Monkey {
     boxes_.clear();
     icons_.clear();
     expected_boxes_ = std::vector<QString>{};  // unless the action says otherwise
+    progress_cancelled_ = false;                // a cancel belongs to this step's work
     RandomAction();
     Check();
     return failure_;
