@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need; does nothing
-# when they are all there already.
+# when they are all there already. libxkbcommon-dev is for Qt6Gui's CMake
+# files, which look for it ("Could NOT find XKB" without it) though Qt's
+# widgets do not need it to build.
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build lld pkg-config dpkg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev fonts-liberation2 qt6-translations-l10n
+  libxkbcommon-dev
   qt6-charts-dev qt6-svg-dev libqt6opengl6-dev
   xvfb xauth fonts-dejavu-core
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
@@ -13,7 +16,7 @@ packages=(
   libgmp-dev libmpfr-dev python3
 )
 if [ "${1:-}" = "--run" ]; then
-  packages=(build-essential cmake ninja-build lld qt6-base-dev libgl-dev fonts-dejavu-core fonts-liberation2 qt6-translations-l10n
+  packages=(build-essential cmake ninja-build lld qt6-base-dev libgl-dev libxkbcommon-dev fonts-dejavu-core fonts-liberation2 qt6-translations-l10n
     qt6-charts-dev qt6-svg-dev libqt6opengl6-dev libcups2-dev libgmp-dev libmpfr-dev)
 fi
 missing=()

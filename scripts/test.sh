@@ -3,8 +3,9 @@
 # builds with warnings as errors and runs every test; builds again with clang
 # under the address and undefined-behaviour sanitizers, also with warnings as
 # errors, and runs every test there; gives every fuzz target (built by that
-# second build) a short run; and builds and checks the Debian package. Each
-# step tells its time, and the last line the whole.
+# second build) a short run; and builds and checks the Debian package. After
+# each ctest run, the reasons of the tests it skipped (scripts/skipped.sh).
+# Each step tells its time, and the last line the whole.
 #
 #   bash scripts/test.sh            the whole, as CI runs it
 #   bash scripts/test.sh --quick    the first build and its tests only
@@ -42,14 +43,16 @@ fresh_if_not_ninja "$build"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHIPOTECA_WERROR=ON \
   -DHIPOTECA_TESTS=ON -DHIPOTECA_BENCH=ON >/dev/null
 cmake --build "$build" -j "$jobs"
-(cd "$build" && ctest --output-on-failure -j "$jobs" ${CTEST_ARGS:-})
+(cd "$build" && ctest --output-on-failure --output-junit ctest.xml -j "$jobs" ${CTEST_ARGS:-})
+bash scripts/skipped.sh "$build/ctest.xml"
 
 if ! $quick; then
   step "Build and tests under the sanitizers"
   fresh_if_not_ninja build-sanitize
   cmake --preset sanitize >/dev/null
   cmake --build build-sanitize -j "$jobs"
-  (cd build-sanitize && bash ../scripts/sanitized.sh ctest --output-on-failure -j "$jobs" ${CTEST_ARGS:-})
+  (cd build-sanitize && bash ../scripts/sanitized.sh ctest --output-on-failure --output-junit ctest.xml -j "$jobs" ${CTEST_ARGS:-})
+  bash scripts/skipped.sh build-sanitize/ctest.xml
 
   step "Fuzzing"
   bash scripts/fuzz.sh "${FUZZ_SECONDS:-10}"

@@ -79,10 +79,17 @@ void PressOnce(const CliOptions& options, PanelRun& run) {
 
 namespace {
 
-// The report with the settings window's width and separator texts.
+// The report with the settings window's width and separator texts, as the
+// file's bytes or, with --utf8, as UTF-8 lines.
 void WriteReport(const CliOptions& options, const PanelRun& run, ReportSink& sink) {
-  WriteTextReport(run.snapshot, ParseInteger(Utf8ToCp1252(options.width_text)).value,
-                  Utf8ToCp1252(options.separator_text), sink);
+  const auto write = [&](ReportSink& to) {
+    WriteTextReport(run.snapshot, ParseInteger(Utf8ToCp1252(options.width_text)).value,
+                    Utf8ToCp1252(options.separator_text), to);
+  };
+  if (!options.utf8) return write(sink);
+  Utf8LineSink utf8(sink);
+  write(utf8);
+  utf8.Finish();
 }
 
 // Standard output goes through the file writer, with its failure points, so

@@ -23,8 +23,9 @@ const char* UsageText() {
          "                      (el simulador de hipotecas: hipoteca-informe simulacion --help)\n"
          "\n"
          "Calcula un panel como el botón \"Realizar Cálculos\" y escribe en la salida\n"
-         "estándar el informe que \"Generar Fichero\" guardaría (código de página 1252,\n"
-         "líneas terminadas en CR LF).\n"
+         "estándar el informe que \"Generar Fichero\" guardaría, byte a byte: código\n"
+         "de página 1252, líneas terminadas en CR LF. En una terminal UTF-8 se lee con\n"
+         "--utf8, o pasándolo por: iconv -f cp1252 -t utf-8\n"
          "\n"
          "PANEL y sus textos:\n"
          "  pago          cuantía de la hipoteca, interés base, años de amortización\n"
@@ -36,6 +37,8 @@ const char* UsageText() {
          "  --decimales        (amortizacion) muestra dos decimales\n"
          "  --ancho TEXTO      tamaño de las columnas (\"15\" si no se da)\n"
          "  --separador TEXTO  separador entre columnas (vacío si no se da)\n"
+         "  --utf8             el informe en UTF-8 con líneas terminadas en LF, en lugar\n"
+         "                     de los bytes exactos del fichero (también con -o)\n"
          "  -o FICHERO         escribe el informe en FICHERO (lo crea o lo vacía)\n"
          "                     en lugar de la salida estándar\n"
          "  --imprimir         imprime el panel en la impresora predeterminada, como\n"
@@ -84,6 +87,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (arg == "--ancho" || arg == "--separador") {
       if (i + 1 == args.size()) return UsageError{arg + " necesita un texto"};
       (arg == "--ancho" ? options.width_text : options.separator_text) = args[++i];
+    } else if (arg == "--utf8") {
+      options.utf8 = true;
     } else if (arg == "--imprimir") {
       options.print = true;
     } else if (arg == "--pdf") {
@@ -110,6 +115,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
   }
   if (options.chart_path && (options.print || options.output_path || options.pdf_path))
     return UsageError{"--grafico no va junto con --imprimir, -o ni --pdf"};
+  // The printed pages, the PDF and the chart hold no code page 1252 text to
+  // convert: the option would change nothing there.
+  if (options.utf8 && (options.print || options.pdf_path || options.chart_path))
+    return UsageError{"--utf8 no va junto con --imprimir, --pdf ni --grafico"};
   for (std::size_t k = 0; k < 3; ++k) options.texts[k] = texts[k];
   return options;
 }

@@ -1,7 +1,7 @@
 // The command line of hipoteca-informe.
 //
 //   hipoteca-informe PANEL TEXT1 TEXT2 TEXT3 [--meses] [--decimales]
-//                    [--ancho TEXT] [--separador TEXT] [-o FILE]
+//                    [--ancho TEXT] [--separador TEXT] [--utf8] [-o FILE]
 //                    [--imprimir] [--pdf FILE] [--grafico FILE.png|FILE.svg]
 //
 // Only the exact option words are options; every other argument is one of
@@ -25,6 +25,7 @@ struct CliOptions {
   bool decimals = false;             // --decimales
   std::string width_text = "15";     // --ancho, the settings window's default
   std::string separator_text;        // --separador
+  bool utf8 = false;                 // --utf8: the report as UTF-8 with LF line ends, also with -o
   std::optional<std::string> output_path;  // -o: the report file instead of stdout
   bool print = false;                // --imprimir: the default printer instead of a report
   std::optional<std::string> pdf_path;  // --pdf: the printed pages as a PDF instead of a report

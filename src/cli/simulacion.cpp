@@ -47,7 +47,7 @@ const char* SimulacionUsageText() {
          "         --tin PORCENTAJE [opciones] [--json | --csv | --pdf FICHERO | --grafico FICHERO]\n"
          "\n"
          "Simula una hipoteca mes a mes, al c\xC3\xA9ntimo, con sus costes, amortizaciones\n"
-         "anticipadas y TAE, y escribe el informe en la salida est\xC3\xA1ndar.\n"
+         "anticipadas y TAE, y escribe el informe en la salida est\xC3\xA1ndar, en UTF-8.\n"
          "\n"
          "Los n\xC3\xBAmeros se escriben con \",\" o \".\" decimal (3,25 o 3.25), sin separador de\n"
          "miles, sin \"%\" ni blancos.\n"
@@ -109,6 +109,9 @@ ParsedSimulacion ParseSimulacion(const std::vector<std::string>& args) {
       }
       continue;
     }
+    // Said in so many words: the panels' reports take --utf8, but here every
+    // output is UTF-8 already.
+    if (arg == "--utf8") return Refusal(arg, "la simulaci\xC3\xB3n ya escribe en UTF-8; quite la opci\xC3\xB3n");
     const bool repayment = arg == "--amortizar";
     const ValueOption* option = nullptr;
     for (const ValueOption& candidate : kValueOptions) {

@@ -49,6 +49,13 @@ void UnlistUnfinished(int slot) {
   if (slot >= 0) g_unfinished[slot].store(nullptr);
 }
 
+// Hidden files made but not yet listed. The thread that makes one blocks
+// the ending signals meanwhile, but a signal sent to the process may be
+// taken by another thread (Qt's thread pool runs beside an export): that
+// handler waits here until the name is listed, which takes microseconds.
+std::atomic<int> g_being_made{0};
+static_assert(std::atomic<int>::is_always_lock_free, "read in a signal handler");
+
 const int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 sigset_t EndingSignals() {
@@ -59,6 +66,8 @@ sigset_t EndingSignals() {
 }
 
 extern "C" void RemoveUnfinishedAndEnd(int signal_number) {
+  while (g_being_made.load() != 0) {
+  }
   RemoveUnfinishedFiles();
   // The signal's own action then ends the program, as it would have.
   struct sigaction action {};
@@ -168,15 +177,17 @@ ReplacingFile::ReplacingFile(const std::string& path) : target_(path) {
   RemoveStaleFiles(folder);
   CatchEndingSignals();
   // The hidden name is listed for the signal handlers as it is made (a
-  // signal in between waits), and its bytes stay where they are until the
+  // signal in between waits, in this thread or another), and its bytes stay where they are until the
   // entry goes.
   temporary_ = folder + std::string(kHiddenPrefix) + std::string(kHiddenLetters, 'X');
   const sigset_t ending = EndingSignals();
   sigset_t old_mask;
   pthread_sigmask(SIG_BLOCK, &ending, &old_mask);
+  ++g_being_made;
   const int fd = ::mkostemp(temporary_.data(), O_CLOEXEC);
   const int make_errno = errno;
   if (fd >= 0) unfinished_slot_ = ListUnfinished(temporary_.c_str());
+  --g_being_made;
   pthread_sigmask(SIG_SETMASK, &old_mask, nullptr);
   if (fd < 0) {
     temporary_.clear();

@@ -1,6 +1,9 @@
 #include "report/text_report.h"
 
+#include <algorithm>
 #include <string>
+
+#include "calc/cp1252.h"
 
 namespace hipoteca {
 
@@ -59,6 +62,26 @@ class StringSink : public ReportSink {
 };
 
 }  // namespace
+
+void Utf8LineSink::Write(std::string_view bytes) {
+  if (bytes.empty()) return;
+  lines_.clear();
+  if (held_cr_ && bytes.front() != '\n') lines_ += '\r';
+  held_cr_ = bytes.back() == '\r';
+  if (held_cr_) bytes.remove_suffix(1);
+  for (std::size_t k = 0; k < bytes.size(); ++k) {
+    if (bytes[k] == '\r' && k + 1 < bytes.size() && bytes[k + 1] == '\n') continue;
+    lines_ += bytes[k];
+  }
+  // Blanks and figures, most of the report, are the same in both codes.
+  const bool ascii = std::all_of(lines_.begin(), lines_.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  target_.Write(ascii ? lines_ : Cp1252ToUtf8(lines_));
+}
+
+void Utf8LineSink::Finish() {
+  if (held_cr_) target_.Write("\r");
+  held_cr_ = false;
+}
 
 void WriteTextReport(const PanelSnapshot& panel, std::int32_t width, std::string_view separator,
                      ReportSink& sink) {

@@ -29,6 +29,30 @@ class ReportSink {
   virtual void Check() {}
 };
 
+// The report for a UTF-8 terminal or text tool: the bytes written to it
+// (code page 1252, CR LF line ends) go on to `target` as UTF-8 with LF line
+// ends. Only a CR directly followed by LF is a line end; any other CR stays.
+// Check() is passed on, so the failure points stay where they were.
+//
+//   Write("Cuant\xED" "a:5\r\n")          -> target gets "Cuantía:5\n"
+//   Write("a\rb\r"); Write("\n"); Finish() -> target gets "a\rb", "\n"
+//   Write("a\r"); Finish()                -> target gets "a", "\r"
+//
+// A CR that ends a write waits for the next one; Finish() writes it out if
+// the report ends there.
+class Utf8LineSink : public ReportSink {
+ public:
+  explicit Utf8LineSink(ReportSink& target) : target_(target) {}
+  void Write(std::string_view bytes) override;
+  void Check() override { target_.Check(); }
+  void Finish();
+
+ private:
+  ReportSink& target_;
+  bool held_cr_ = false;
+  std::string lines_;  // the bytes of one write, its line ends made LF
+};
+
 // An unknown tab index writes nothing.
 void WriteTextReport(const PanelSnapshot& panel, std::int32_t width, std::string_view separator,
                      ReportSink& sink);

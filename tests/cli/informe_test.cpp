@@ -94,6 +94,10 @@ TEST(Informe, UsageErrors) {
       {"compuesto", "1", "2", "3", "--decimales"},
       {"pago", "1", "2", "3", "--ancho"},
       {"--meses", "amortizacion", "1", "2", "3"},
+      // Printed pages, a PDF or a chart hold no report text to convert.
+      {"pago", "1", "2", "3", "--utf8", "--imprimir"},
+      {"pago", "1", "2", "3", "--pdf", "x.pdf", "--utf8"},
+      {"pago", "1", "2", "3", "--utf8", "--grafico", "x.png"},
   };
   for (const auto& args : cases) {
     SCOPED_TRACE(args.empty() ? "(none)" : args[0] + " ... " + args.back());
@@ -112,16 +116,58 @@ TEST(Informe, UsageErrors) {
   EXPECT_EQ(Line(Informe({"pago", "1", "2", "--", "--help"}).out, 5), Utf8ToCp1252("Años de Amortización:--help"));
 }
 
+// The report file's bytes as a UTF-8 terminal shows them, worked out apart
+// from the command: each character in UTF-8, each CR LF an LF.
+std::string AsUtf8Lines(const std::string& cp1252) {
+  std::string text = Cp1252ToUtf8(cp1252);
+  for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) text.erase(at, 1);
+  return text;
+}
+
+TEST(Informe, Utf8WritesTheReportAsUtf8Lines) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string line;  // UTF-8, with its line end
+  };
+  const Case cases[] = {
+      {{"pago", "100000", "5", "25"}, "Cuantía de la Hipoteca:100000\n"},
+      // The summary's own line ends too.
+      {{"amortizacion", "1000", "12", "1", "--meses", "--decimales"}, "Total a Pagar: 1010.00\nTotal Intereses: 10.00\n"},
+      {{"compuesto", "1,5€", "7", "3", "--separador", "¦"}, "Capital:1,5€\n"},
+      // Only CR LF is a line end: a CR typed in a text stays.
+      {{"compuesto", "1\r", "7", "3"}, "Capital:1\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const Result file_bytes = Informe(c.args);
+    std::vector<std::string> args = c.args;
+    args.push_back("--utf8");
+    const Result utf8 = Informe(args);
+    EXPECT_EQ(utf8.status, file_bytes.status);
+    EXPECT_EQ(utf8.err, file_bytes.err);
+    EXPECT_EQ(utf8.out, AsUtf8Lines(file_bytes.out));
+    EXPECT_NE(utf8.out.find(c.line), std::string::npos);
+  }
+}
+
 TEST(Informe, ProgramWritesTheSameBytes) {
-  std::FILE* pipe = popen(HIPOTECA_INFORME " amortizacion 1000 12 1 --meses --decimales 2>/dev/null", "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string bytes;
-  char buf[4096];
-  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) bytes.append(buf, n);
-  const int status = pclose(pipe);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  EXPECT_EQ(bytes, Informe({"amortizacion", "1000", "12", "1", "--meses", "--decimales"}).out);
-  EXPECT_NE(bytes.find("Total Intereses: 10.00\r\n"), std::string::npos);
+  const std::vector<std::string> args = {"amortizacion", "1000", "12", "1", "--meses", "--decimales"};
+  for (const char* utf8 : {"", " --utf8"}) {
+    SCOPED_TRACE(utf8);
+    std::FILE* pipe =
+        popen((std::string(HIPOTECA_INFORME " amortizacion 1000 12 1 --meses --decimales") + utf8 + " 2>/dev/null").c_str(),
+              "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string bytes;
+    char buf[4096];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) bytes.append(buf, n);
+    const int status = pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::vector<std::string> in_process = args;
+    if (*utf8 != '\0') in_process.push_back("--utf8");
+    EXPECT_EQ(bytes, Informe(in_process).out);
+    EXPECT_NE(bytes.find(*utf8 != '\0' ? "Total Intereses: 10.00\n" : "Total Intereses: 10.00\r\n"), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "calc/cp1252.h"
 #include "captured_run.h"
 
 namespace hipoteca {
@@ -32,17 +33,24 @@ class OutputFile : public ::testing::Test {
   fs::path dir_;
 };
 
+// Also with --utf8: the file is then UTF-8 with LF line ends.
 TEST_F(OutputFile, HoldsWhatStandardOutputWould) {
-  const std::vector<std::string> args = {"amortizacion", "100000", "5", "25", "--decimales",
-                                         "--ancho", "9", "--separador", "|"};
-  const Result to_stdout = Informe(args);
-  std::vector<std::string> with_file = args;
-  with_file.insert(with_file.end(), {"-o", (dir_ / "informe").string()});
-  const Result to_file = Informe(with_file);
-  EXPECT_EQ(to_file.status, 0);
-  EXPECT_EQ(to_file.out, "");
-  EXPECT_EQ(to_file.err, "");
-  EXPECT_EQ(ReadFile(dir_ / "informe"), to_stdout.out);
+  for (const bool utf8 : {false, true}) {
+    SCOPED_TRACE(utf8 ? "--utf8" : "the file's bytes");
+    std::vector<std::string> args = {"amortizacion", "100000", "5", "25", "--decimales",
+                                     "--ancho", "9", "--separador", "|"};
+    if (utf8) args.push_back("--utf8");
+    const Result to_stdout = Informe(args);
+    std::vector<std::string> with_file = args;
+    with_file.insert(with_file.end(), {"-o", (dir_ / "informe").string()});
+    const Result to_file = Informe(with_file);
+    EXPECT_EQ(to_file.status, 0);
+    EXPECT_EQ(to_file.out, "");
+    EXPECT_EQ(to_file.err, "");
+    EXPECT_EQ(ReadFile(dir_ / "informe"), to_stdout.out);
+    const std::string term_line = utf8 ? "Años de Amortización:25\n" : Utf8ToCp1252("Años de Amortización:25\r\n");
+    EXPECT_NE(to_stdout.out.find(term_line), std::string::npos);
+  }
 }
 
 TEST_F(OutputFile, FailuresAreToldWithAFullStop) {

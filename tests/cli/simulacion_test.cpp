@@ -110,6 +110,7 @@ TEST(Simulacion, RefusesBeforeAnyWork) {
       {LoanWith({"--json", "--csv"}), "--csv: no va junto con --json"},
       {LoanWith({"--gastos"}), "--gastos: falta su valor tras la opción"},
       {LoanWith({"--tin=3"}), "\"--tin=3\": no es una opción de simulacion (vea hipoteca-informe simulacion --help)"},
+      {LoanWith({"--utf8"}), "--utf8: la simulación ya escribe en UTF-8; quite la opción"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

@@ -1,8 +1,8 @@
 // libFuzzer target of hipoteca-informe's command line: any arguments (the
 // input split at its zero bytes). A command line is a usage error, a request
-// for help, or options with exactly three texts and at most one destination;
-// the options it gives, written back as a command line (the texts after
-// "--"), read again as the same options.
+// for help, or options with exactly three texts, at most one destination and
+// --utf8 only with a report; the options it gives, written back as a command
+// line (the texts after "--"), read again as the same options.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -26,6 +26,7 @@ std::vector<std::string> Written(const CliOptions& o) {
   if (o.months) args.push_back("--meses");
   if (o.decimals) args.push_back("--decimales");
   args.insert(args.end(), {"--ancho", o.width_text, "--separador", o.separator_text});
+  if (o.utf8) args.push_back("--utf8");
   if (o.output_path) args.insert(args.end(), {"-o", *o.output_path});
   if (o.print) args.push_back("--imprimir");
   if (o.pdf_path) args.insert(args.end(), {"--pdf", *o.pdf_path});
@@ -37,7 +38,8 @@ std::vector<std::string> Written(const CliOptions& o) {
 
 bool Same(const CliOptions& a, const CliOptions& b) {
   return a.tab_index == b.tab_index && a.texts == b.texts && a.months == b.months && a.decimals == b.decimals &&
-         a.width_text == b.width_text && a.separator_text == b.separator_text && a.output_path == b.output_path &&
+         a.width_text == b.width_text && a.separator_text == b.separator_text && a.utf8 == b.utf8 &&
+         a.output_path == b.output_path &&
          a.print == b.print && a.pdf_path == b.pdf_path && a.chart_path == b.chart_path;
 }
 
@@ -68,6 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int destinations = (options.output_path ? 1 : 0) + (options.print ? 1 : 0) + (options.pdf_path ? 1 : 0) +
                            (options.chart_path ? 1 : 0);
   if (destinations > 1) Fail("two destinations at once");
+  if (options.utf8 && destinations > (options.output_path ? 1 : 0)) Fail("--utf8 without a report to convert");
 
   const ParsedCommandLine again = ParseCommandLine(Written(options));
   const auto* reread = std::get_if<CliOptions>(&again);

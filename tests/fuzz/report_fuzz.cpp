@@ -2,7 +2,8 @@
 // a random write, and the file writer over a file that cannot grow past a
 // random multiple of 128 bytes. What reached the sink must be an exact
 // prefix of the whole report (for the file writer, cut at the 128-byte
-// boundary), and the failure must end the report.
+// boundary), and the failure must end the report. The report through the
+// UTF-8 sink must be the whole report converted at once, every CR LF an LF.
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "calc/cp1252.h"
 #include "random_panel.h"
 #include "report/file_writer.h"
 #include "report/text_report.h"
@@ -70,6 +72,19 @@ std::string Contents(int fd, std::size_t size) {
   return text;
 }
 
+class Collected : public ReportSink {
+ public:
+  void Write(std::string_view bytes) override { text_ += bytes; }
+  std::string text_;
+};
+
+std::string WithoutCrOfCrLf(std::string_view text) {
+  std::string lines;
+  for (std::size_t k = 0; k < text.size(); ++k)
+    if (text[k] != '\r' || k + 1 == text.size() || text[k + 1] != '\n') lines += text[k];
+  return lines;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -81,6 +96,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t blocks = in.ConsumeIntegralInRange<std::size_t>(0, 40);
   const RandomPanel panel = MakeRandomPanel(in, 30);
   const std::string whole = ComposeTextReport(panel.snapshot, width, separator);
+
+  Collected utf8_lines;
+  Utf8LineSink utf8(utf8_lines);
+  WriteTextReport(panel.snapshot, width, separator, utf8);
+  utf8.Finish();
+  if (utf8_lines.text_ != Cp1252ToUtf8(WithoutCrOfCrLf(whole))) Fail("the UTF-8 report is not the report converted");
 
   FailingSink sink(fail_at, part);
   bool ended = false;

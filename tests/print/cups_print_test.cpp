@@ -230,7 +230,7 @@ class WindowTest : public ::testing::Test {
 class PrintThroughCups : public WindowTest {
  protected:
   void SetUp() override {
-    if (PdfFolder().empty()) GTEST_SKIP() << "run through with_cups.sh";
+    if (PdfFolder().empty()) GTEST_SKIP() << "needs the CUPS server of with_cups.sh, as ctest runs it";
     WindowTest::SetUp();
   }
   void TearDown() override {

@@ -7,8 +7,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <regex>
+#include <optional>
 #include <sstream>
+#include <string_view>
 #include <thread>
 
 namespace hipoteca::testing {
@@ -59,14 +60,6 @@ fs::path WaitForNewPdf(const std::set<fs::path>& before) {
 
 namespace {
 
-// Not strtod: the application object may have set a locale with a decimal
-// comma.
-double Number(const std::string& text) {
-  double value = 0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
-  return value;
-}
-
 std::string Unescape(std::string s) {
   static const std::pair<const char*, const char*> kEntities[] = {
       {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&amp;", "&"}};
@@ -76,23 +69,46 @@ std::string Unescape(std::string s) {
   return s;
 }
 
+// One word of pdftotext -bbox, alone on its line:
+//   <word xMin="56.80" yMin="57.54" xMax="85.32" yMax="69.54">Pago</word>
+std::optional<PdfWord> ParseWord(std::string_view line) {
+  const std::size_t start = line.find("<word ");
+  const std::size_t end = line.rfind("</word>");
+  if (start == std::string_view::npos || end == std::string_view::npos || end < start) return std::nullopt;
+  line = line.substr(start, end - start);
+  const std::size_t text_at = line.find('>');
+  if (text_at == std::string_view::npos) return std::nullopt;
+  const std::string_view tag = line.substr(0, text_at);
+  // Not strtod: the application object may have set a locale with a decimal
+  // comma.
+  const auto number = [tag](std::string_view name) -> std::optional<double> {
+    const std::size_t at = tag.find(name);
+    if (at == std::string_view::npos) return std::nullopt;
+    const char* first = tag.data() + at + name.size();
+    double value = 0;
+    const auto [last, error] = std::from_chars(first, tag.data() + tag.size(), value);
+    if (error != std::errc() || last == tag.data() + tag.size() || *last != '"') return std::nullopt;
+    return value;
+  };
+  const auto x_min = number(" xMin=\""), y_min = number(" yMin=\""), x_max = number(" xMax=\""),
+             y_max = number(" yMax=\"");
+  if (!x_min || !y_min || !x_max || !y_max) return std::nullopt;
+  return PdfWord{*x_min, *y_min, *x_max, *y_max, Unescape(std::string(line.substr(text_at + 1)))};
+}
+
 }  // namespace
 
 std::vector<PdfPage> ReadPdfWords(const fs::path& pdf) {
   const CommandResult r = RunShell("pdftotext -bbox '" + pdf.string() + "' - 2>/dev/null");
   EXPECT_EQ(r.status, 0) << "pdftotext failed on " << pdf;
-  static const std::regex kWord(
-      R"re(<word xMin="([-\d.]+)" yMin="([-\d.]+)" xMax="([-\d.]+)" yMax="([-\d.]+)">(.*)</word>)re");
   std::vector<PdfPage> pages;
   std::istringstream lines(r.out);
   std::string line;
-  std::smatch m;
   while (std::getline(lines, line)) {
     if (line.find("<page ") != std::string::npos) {
       pages.emplace_back();
-    } else if (std::regex_search(line, m, kWord) && !pages.empty()) {
-      pages.back().push_back({Number(m[1]), Number(m[2]), Number(m[3]), Number(m[4]),
-                              Unescape(m[5])});
+    } else if (const std::optional<PdfWord> word = ParseWord(line); word && !pages.empty()) {
+      pages.back().push_back(*word);
     }
   }
   return pages;

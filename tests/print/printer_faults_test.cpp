@@ -86,7 +86,8 @@ std::string Jobs() { return RunShell("lpstat -o 2>/dev/null").out; }
 class PrinterFaults : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (std::getenv("HIPOTECA_CUPSD") == nullptr) GTEST_SKIP() << "run through own_cups.sh";
+    if (std::getenv("HIPOTECA_CUPSD") == nullptr)
+      GTEST_SKIP() << "needs the CUPS server of own_cups.sh, as ctest runs it";
     previous_box_ = SetMessageBoxFunction([this](const MessageBoxRequest& r) {
       boxes_.push_back(r.text);
       EXPECT_EQ(r.icon, QMessageBox::Critical) << r.text.toStdString();

@@ -207,7 +207,8 @@ TEST(FileWriter, ReadOnlyFileIsAccessDeniedAndKeepsItsContents) {
   const std::string path = dir / "solo_lectura.txt";
   std::ofstream(path) << "contenido";
   ASSERT_EQ(chmod(path.c_str(), 0444), 0);
-  if (access(path.c_str(), W_OK) == 0) GTEST_SKIP() << "permission bits are overridden here";
+  if (access(path.c_str(), W_OK) == 0)
+    GTEST_SKIP() << "root overrides permission bits; ctest repeats this case without that power";
   ExpectFileError(5, "File access denied", [&] { FileWriter file(path); });
   EXPECT_EQ(ReadFile(path), "contenido");
 }

@@ -172,7 +172,8 @@ TEST(ReplacingFile, ReadOnlyFileOrFolder) {
   const std::string read_only = dir / "solo_lectura.pdf";
   WriteFile(read_only, "contenido");
   ASSERT_EQ(::chmod(read_only.c_str(), 0444), 0);
-  if (::access(read_only.c_str(), W_OK) == 0) GTEST_SKIP() << "permission bits are overridden here";
+  if (::access(read_only.c_str(), W_OK) == 0)
+    GTEST_SKIP() << "root overrides permission bits; ctest repeats this case without that power";
   int code = 0;
   try {
     ReplacingFile file(read_only);

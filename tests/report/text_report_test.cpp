@@ -164,5 +164,31 @@ TEST(TextReport, StopsAtTheFirstFailedCheck) {
   }
 }
 
+// A CR LF split between two writes is still one line end; a CR alone stays,
+// also at the very end of the report.
+TEST(Utf8LineSink, LineEndsAcrossWritesAndCarriageReturnsAlone) {
+  struct Collected : ReportSink {
+    void Write(std::string_view bytes) override { text += bytes; }
+    std::string text;
+  };
+  const struct {
+    std::vector<std::string> writes;
+    std::string utf8;
+  } cases[] = {
+      {{"Cuant\xED" "a:5\r\n", "\x80 \x81\r\n"}, "Cuantía:5\n€ \xC2\x81\n"},
+      {{"a\r", "\nb\r", "", "\n"}, "a\nb\n"},
+      {{"a\rb\r\r\n", "\n\r"}, "a\rb\r\n\n\r"},
+      {{"\xED\r", "\xED"}, "í\rí"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.utf8);
+    Collected target;
+    Utf8LineSink sink(target);
+    for (const std::string& bytes : c.writes) sink.Write(bytes);
+    sink.Finish();
+    EXPECT_EQ(target.text, c.utf8);
+  }
+}
+
 }  // namespace
 }  // namespace hipoteca

@@ -190,7 +190,7 @@ class ExportTest : public QObject {
     }
     QVERIFY(chmod(QFile::encodeName(path).constData(), 0444) == 0);
     if (access(QFile::encodeName(path).constData(), W_OK) == 0)
-      QSKIP("permission bits are overridden here");
+      QSKIP("root overrides permission bits; ctest repeats this case without that power");
     Forms forms;
     AnsweredSaveDialog dialog(path);
     RecordedBoxes boxes;

@@ -142,7 +142,6 @@ class Monkey {
     boxes_.clear();
     icons_.clear();
     expected_boxes_ = std::vector<QString>{};  // unless the action says otherwise
-    progress_cancelled_ = false;                // a cancel belongs to this step's work
     RandomAction();
     Check();
     return failure_;
@@ -390,11 +389,19 @@ class Monkey {
   // can be written, the file's error box for one that cannot.
   void SaveChartImage() {
     Log(QStringLiteral("click Guardar imagen of the chart window"));
-    saved_.reset();
+    ForgetTheLastSave();
     Click(f_.Form3->Button1);
     CheckSavedFile(QStringLiteral("chart image"), [](const QString& path, const QByteArray& bytes) {
       return path.endsWith(QLatin1String(".svg")) ? bytes.contains("<svg") : bytes.startsWith("\x89PNG\r\n");
     });
+  }
+
+  // Before an action that may ask for a file: the answer and any cancelled
+  // progress of an earlier one must not be taken for its own (a progress
+  // dialog shows only when the machine is slow enough).
+  void ForgetTheLastSave() {
+    saved_.reset();
+    progress_cancelled_ = false;
   }
 
   // The outcome of an action that asked for a file name through the save
@@ -705,8 +712,7 @@ class Monkey {
     export_width_ = ParseInteger(Text(s_.Edit1)).value;
     export_separator_ = Text(s_.Edit2);
     exported_.reset();
-    saved_.reset();
-    progress_cancelled_ = false;
+    ForgetTheLastSave();
     current_entry_ = action;
     answerer_.start();
     action->trigger();
@@ -1094,7 +1100,7 @@ class Monkey {
     for (const auto& offer : sim.Offers()) rows += static_cast<std::int64_t>(offer.offer.result.rows.size());
     if (sim.Offers().empty()) rows = static_cast<std::int64_t>(sim.Current()->offer.result.rows.size());
     simulator_rows_ = rows;
-    saved_.reset();
+    ForgetTheLastSave();
     switch (Below(3)) {
       case 0:
         Log(QStringLiteral("simulator: click Exportar CSV"));
