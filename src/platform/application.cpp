@@ -99,6 +99,13 @@ QFont WindowFont() {
   return font;
 }
 
+QFont DrawingFont(qreal points, bool bold) {
+  QFont font(QStringLiteral("Liberation Sans"));
+  font.setPointSizeF(points);
+  font.setBold(bold);
+  return font;
+}
+
 void InstallLookAndFeel() {
   InstallFontSubstitutes();
   QApplication::setFont(WindowFont());

@@ -104,6 +104,14 @@ void InstallFontSubstitutes();
 // The windows' font: 8-point "MS Sans Serif" through the substitutes above.
 QFont WindowFont();
 
+// The face of what the program draws for itself, the charts and the loan
+// report: Liberation Sans by name, which the package depends on. A generic
+// family is whatever the system makes of it, on a system with few fonts even
+// a monospaced face.
+//   DrawingFont(8)        -> 8-point "Liberation Sans"
+//   DrawingFont(18, true) -> 18-point bold "Liberation Sans"
+QFont DrawingFont(qreal points, bool bold = false);
+
 // The program's look, the same in every window, box and dialog: the font
 // substitutes, the window font for everything (menus, boxes and Qt's own
 // dialogs included), and the style that puts group-box titles on their frame
