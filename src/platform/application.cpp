@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMainWindow>
@@ -27,6 +28,10 @@ QString ApplicationTitleOf(const QString& program_path) {
 
 QString ApplicationTitle() {
   return ApplicationTitleOf(QCoreApplication::applicationFilePath());
+}
+
+QIcon ProgramIcon() {
+  return QIcon::fromTheme(QStringLiteral("hipoteca"), QIcon(QStringLiteral(":/hipoteca/hipoteca.svg")));
 }
 
 void ReportCurrentException() noexcept {
@@ -110,6 +115,7 @@ void InstallLookAndFeel() {
   InstallFontSubstitutes();
   QApplication::setFont(WindowFont());
   InstallStyle();
+  QApplication::setWindowIcon(ProgramIcon());
 }
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
