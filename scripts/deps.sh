@@ -11,7 +11,7 @@ packages=(
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
   libcups2-dev clang-14 libclang-rt-14-dev
   libgmp-dev libmpfr-dev python3
-  lintian appstream devscripts
+  lintian appstream devscripts desktop-file-utils
 )
 if [ "${1:-}" = "--run" ]; then
   packages=(build-essential cmake qt6-base-dev libgl-dev fonts-dejavu-core fonts-liberation2 qt6-translations-l10n
