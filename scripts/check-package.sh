@@ -1,31 +1,82 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a finished build, unpacks it into a scratch
-# root and runs the installed command once against the build's own.
+# Builds the Debian package from a finished build, checks it as Debian's
+# tools would (lintian, the desktop entry, AppStream, the hardening of both
+# programs), unpacks it into a scratch root and runs the installed command
+# once against the build's own.
 #
 #   bash scripts/check-package.sh [BUILD_DIR]    (relative to the repository)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source_dir=$(pwd)
 build=$(cd "${1:-build}" && pwd)
 cd "$build"
+fail() { echo "check-package: $*" >&2; exit 1; }
+# Runs a tool and prints what it said; when it fails, shows that and stops
+# with the complaint given first.
+output_of() {
+  local complaint=$1 out
+  shift
+  out=$("$@" 2>&1) || { printf '%s\n' "$out" >&2; fail "$complaint"; }
+  printf '%s\n' "$out"
+}
 rm -f hipoteca_*.deb
-cpack -G DEB >/dev/null
+output_of "cpack could not build the package" cpack -G DEB >/dev/null
 deb=$(ls hipoteca_*.deb)
 
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 dpkg -x "$deb" "$root"
+metainfo=usr/share/metainfo/es.hipoteca_calculadora.hipoteca.metainfo.xml
 for f in usr/bin/hipoteca usr/bin/hipoteca-informe usr/share/applications/hipoteca.desktop \
-         usr/share/icons/hicolor/scalable/apps/hipoteca.svg usr/share/man/man1/hipoteca-informe.1.gz; do
-  [ -e "$root/$f" ] || { echo "check-package: $deb lacks /$f" >&2; exit 1; }
+         usr/share/icons/hicolor/scalable/apps/hipoteca.svg "$metainfo" \
+         usr/share/man/man1/hipoteca.1.gz usr/share/man/man1/hipoteca-informe.1.gz \
+         usr/share/doc/hipoteca/copyright usr/share/doc/hipoteca/changelog.gz; do
+  [ -e "$root/$f" ] || fail "$deb lacks /$f"
 done
-gzip -t "$root/usr/share/man/man1/hipoteca-informe.1.gz"
 depends=$(dpkg-deb -f "$deb" Depends)
 for p in libqt6widgets6 libqt6printsupport6 fonts-liberation2; do
-  case "$depends" in *"$p"*) ;; *) echo "check-package: $deb does not depend on $p" >&2; exit 1 ;; esac
+  case "$depends" in *"$p"*) ;; *) fail "$deb does not depend on $p" ;; esac
 done
+
+# The changelog and the AppStream releases name the package's version.
+version=$(dpkg-deb -f "$deb" Version)
+changelog_version=$(dpkg-parsechangelog -l "$source_dir/packaging/changelog" -S Version)
+[ "$changelog_version" = "$version" ] || fail "packaging/changelog is at $changelog_version, the package at $version"
+grep -q "<release version=\"$version\"" "$root/$metainfo" || fail "the AppStream metainfo has no release $version"
+
+# lintian: no error and no warning (informational tags are shown too).
+# Root runs it here, which it mentions on every run: not a finding.
+lintian_out=$(output_of "lintian finds errors or warnings" lintian --fail-on error,warning --display-info "$deb")
+lintian_tags=$(printf '%s\n' "$lintian_out" | grep -v '^running with root privileges' || true)
+
+# The desktop entry as the menus read it (one main category, so it is
+# listed once).
+desktop_out=$(output_of "desktop-file-validate finds the desktop entry invalid" \
+  desktop-file-validate "$root/usr/share/applications/hipoteca.desktop")
+[ -z "$desktop_out" ] || { printf '%s\n' "$desktop_out" >&2; fail "desktop-file-validate has hints about the desktop entry"; }
+
+# AppStream: the metainfo as installed; never the network (its URLs are
+# the project's site, not this machine's business).
+appstream_out=$(output_of "appstreamcli finds the metainfo invalid" appstreamcli validate --no-net "$root/$metainfo")
+
+# Hardening, as Debian 12's dpkg-buildflags gives it: PIE, stack protector,
+# FORTIFY, RELRO, BIND_NOW. Control-flow protection is not among those
+# flags in Debian 12, so hardening-check is told not to ask for it.
+output_of "hardening-check finds a program without a hardening feature" \
+  hardening-check --nocfprotection "$root/usr/bin/hipoteca" "$root/usr/bin/hipoteca-informe" >/dev/null
 
 # The installed command gives the build's report, byte for byte.
 "$root/usr/bin/hipoteca-informe" pago 100000 5 25 >"$root/installed.txt"
 src/cli/hipoteca-informe pago 100000 5 25 >"$root/built.txt"
 cmp "$root/installed.txt" "$root/built.txt"
+
 echo "check-package: $deb installs and runs"
+if [ -z "$lintian_tags" ]; then
+  echo "  lintian: no tags"
+else
+  echo "  lintian: informational tags only:"
+  printf '%s\n' "$lintian_tags" | sed 's/^/    /'
+fi
+echo "  desktop-file-validate: no hints"
+echo "  AppStream: $(printf '%s\n' "$appstream_out" | grep -o 'Validation was successful.*')"
+echo "  hardening-check: PIE, stack protector, FORTIFY, RELRO and BIND_NOW in hipoteca and hipoteca-informe"

@@ -14,6 +14,7 @@ packages=(
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
   libcups2-dev clang-14 libclang-rt-14-dev
   libgmp-dev libmpfr-dev python3
+  lintian appstream devscripts desktop-file-utils
 )
 if [ "${1:-}" = "--run" ]; then
   packages=(build-essential cmake ninja-build lld qt6-base-dev libgl-dev libxkbcommon-dev fonts-dejavu-core fonts-liberation2 qt6-translations-l10n

@@ -24,6 +24,7 @@
 #include <limits>
 #include <new>
 
+#include "platform/application.h"
 #include "platform/text.h"
 #include "report/file_writer.h"
 
@@ -120,6 +121,16 @@ PanelChartView::PanelChartView(QWidget* parent)
   // The calculator writes every number with "."; the axes do the same.
   c->setLocalizeNumbers(false);
   c->setLocale(QLocale::c());
+  // Every text in Liberation Sans at the windows' size, also in an image
+  // made without a window: the theme's fonts are the application's, a
+  // generic family where no window font was set.
+  const QFont text = DrawingFont(WindowFont().pointSizeF());
+  c->setTitleFont(text);
+  c->legend()->setFont(text);
+  for (QValueAxis* axis : {x_axis_, y_axis_, y2_axis_}) {
+    axis->setLabelsFont(text);
+    axis->setTitleFont(DrawingFont(text.pointSizeF(), true));
+  }
   // Qt's title and legend shorten what does not fit with "...": the chart
   // draws its own, which wrap instead, in room kept by the margins.
   c->legend()->hide();
@@ -482,6 +493,9 @@ QByteArray PanelChartView::Image(ImageFormat format) {
     svg.setTitle(FromCp1252(data_.title));
     QPainter painter(&svg);
     painter.setRenderHint(QPainter::Antialiasing);
+    // Every group of the file names a font: the chart's, not the
+    // application's generic one.
+    painter.setFont(chart()->titleFont());
     scene()->render(&painter, QRectF(QPointF(0, 0), size), chart()->geometry());
     if (!painter.end()) throw std::bad_alloc();
   } else {

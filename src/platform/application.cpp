@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMainWindow>
@@ -27,6 +28,10 @@ QString ApplicationTitleOf(const QString& program_path) {
 
 QString ApplicationTitle() {
   return ApplicationTitleOf(QCoreApplication::applicationFilePath());
+}
+
+QIcon ProgramIcon() {
+  return QIcon::fromTheme(QStringLiteral("hipoteca"), QIcon(QStringLiteral(":/hipoteca/hipoteca.svg")));
 }
 
 void ReportCurrentException() noexcept {
@@ -99,10 +104,18 @@ QFont WindowFont() {
   return font;
 }
 
+QFont DrawingFont(qreal points, bool bold) {
+  QFont font(QStringLiteral("Liberation Sans"));
+  font.setPointSizeF(points);
+  font.setBold(bold);
+  return font;
+}
+
 void InstallLookAndFeel() {
   InstallFontSubstitutes();
   QApplication::setFont(WindowFont());
   InstallStyle();
+  QApplication::setWindowIcon(ProgramIcon());
 }
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {

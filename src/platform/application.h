@@ -7,6 +7,7 @@
 #include <exception>
 
 class QFont;
+class QIcon;
 
 namespace hipoteca {
 
@@ -19,6 +20,11 @@ QString ApplicationTitleOf(const QString& program_path);
 
 // The title of this process's program file; the caption of every box.
 QString ApplicationTitle();
+
+// The program's icon: "hipoteca" from the desktop's icon theme, where the
+// package installs it, or else the same picture built into the program, so
+// a window shows it also when run from the build folder.
+QIcon ProgramIcon();
 
 // Shows the error box for the exception being handled (call it inside a
 // catch block); a Cancelled job shows none. Never throws.
@@ -104,10 +110,19 @@ void InstallFontSubstitutes();
 // The windows' font: 8-point "MS Sans Serif" through the substitutes above.
 QFont WindowFont();
 
+// The face of what the program draws for itself, the charts and the loan
+// report: Liberation Sans by name, which the package depends on. A generic
+// family is whatever the system makes of it, on a system with few fonts even
+// a monospaced face.
+//   DrawingFont(8)        -> 8-point "Liberation Sans"
+//   DrawingFont(18, true) -> 18-point bold "Liberation Sans"
+QFont DrawingFont(qreal points, bool bold = false);
+
 // The program's look, the same in every window, box and dialog: the font
 // substitutes, the window font for everything (menus, boxes and Qt's own
-// dialogs included), and the style that puts group-box titles on their frame
-// and keeps figures whole. The Application does this itself.
+// dialogs included), the style that puts group-box titles on their frame
+// and keeps figures whole, and the program's icon. The Application does this
+// itself.
 void InstallLookAndFeel();
 
 // The application object. Any exception that escapes an event despite

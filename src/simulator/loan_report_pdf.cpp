@@ -30,9 +30,7 @@ double Pt(double points) { return points * kDpi / 72.0; }
 QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
 
 QFont Font(double points, bool bold = false) {
-  QFont font = WindowFont();
-  font.setPointSizeF(points);
-  font.setBold(bold);
+  QFont font = DrawingFont(points, bold);
   // No ligatures: the text taken from the file, searched or copied, reads
   // "fijo", not "ﬁjo".
   font.setStyleStrategy(QFont::PreferNoShaping);

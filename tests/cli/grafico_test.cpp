@@ -38,7 +38,17 @@ TEST_F(Grafico, WritesPngOrSvgByTheNamesEnding) {
     EXPECT_EQ(bytes.substr(0, c.starts.size()), c.starts);
     EXPECT_GT(bytes.size(), 5000u);
   }
-  EXPECT_NE(Slurp(dir_ / "compuesto.svg").find("<title>Intereses Compuestos</title>"), std::string::npos);
+  const std::string svg = Slurp(dir_ / "compuesto.svg");
+  EXPECT_NE(svg.find("<title>Intereses Compuestos</title>"), std::string::npos);
+  // Every text names Liberation Sans, never a generic family that a system
+  // with few fonts may make a monospaced face.
+  const std::string liberation = "font-family=\"Liberation Sans\"";
+  std::size_t texts = 0;
+  for (std::size_t at = svg.find("font-family="); at != std::string::npos; at = svg.find("font-family=", at + 1)) {
+    EXPECT_EQ(svg.substr(at, liberation.size()), liberation);
+    ++texts;
+  }
+  EXPECT_GT(texts, 10u);
 }
 
 // A name that is not UTF-8 is the file system's business: the file gets

@@ -1,6 +1,6 @@
 // The window as people use it: the keys, columns that show every figure,
 // the busy cursor, the printer font dialog's first font, copying a whole
-// table, and a window that grows.
+// table, a window that grows, and the program's icon.
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
@@ -11,6 +11,8 @@
 #include <QAbstractButton>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -592,6 +594,17 @@ class DesktopTest : public QObject {
     f.TabControl1Change(f.TabControl1);
     QCOMPARE(f.StringGrid2->geometry(), grid2);
     QCOMPARE(f.Label11->geometry(), summary);
+  }
+
+  // Every window shows the program's icon, drawn from the picture built into
+  // the program where no icon theme has one (as here): its blue square.
+  void windowsShowTheProgramIcon() {
+    Forms forms;
+    for (const QWidget* window : {static_cast<QWidget*>(&forms.form1), static_cast<QWidget*>(&forms.form2)}) {
+      const QImage icon = window->windowIcon().pixmap(32, 32).toImage();
+      QVERIFY(!icon.isNull());
+      QCOMPARE(icon.pixelColor(8, 8), QColor(0x2f, 0x66, 0xc0));
+    }
   }
 };
 
