@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chart of a million-month schedule (1,000,001 grid rows): reading its
 // points from the cell texts, the chart window drawing it after a press
 // (read, reduce, lay out, paint), and redrawing it as the window is resized.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The result grid on screen with a million rows: opening the table (the
 // view learning the new row count) and scrolling through it, each step with
 // its drawing (grab renders the view as the screen would). Runs on Qt's

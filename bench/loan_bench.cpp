@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The loan simulator's figures of scripts/bench.sh, each printed as one line
 // against one 360-row schedule of the amortization panel measured in the
 // same run:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The figures of scripts/bench.sh that need no window, each printed as one
 // line with its reference measured in the same run:
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long a press and an export take, from the entry texts to the cells,
 // and from the cells to the report's bytes.
 #include <benchmark/benchmark.h>

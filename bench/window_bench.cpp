@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's figures of scripts/bench.sh, one measurement per process so
 // that each starts cold and its peak memory is its own:
 //

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds in release mode and prints one line per figure, each measured
 # against its reference in the same run:
 #   - the slowest payment press over a sweep of rates and terms, against

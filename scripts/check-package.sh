@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from a finished build, checks it as Debian's
 # tools would (lintian, the desktop entry, AppStream, the hardening of both
 # programs), unpacks it into a scratch root and runs the installed command

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the build and the tests need; does nothing
 # when they are all there already. libxkbcommon-dev is for Qt6Gui's CMake
 # files, which look for it ("Could NOT find XKB" without it) though Qt's

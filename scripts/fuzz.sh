@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs every fuzz target for a few seconds (the first argument, 10 by
 # default) from its seeds in tests/fuzz/corpus with the dictionary, as many
 # at a time as there are cores; new inputs go to a scratch folder. The

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command with the sanitizers' settings: stop at the first report,
 # and fontconfig's caches (kept for the life of the process) not counted as
 # leaks.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Lists what a ctest run skipped, each with the reason its output gives:
 # ctest's "did not run" list names the tests but never says why, and
 # --output-on-failure shows nothing of them. Also lists the QTest functions

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The test command (CI runs it too): installs what is missing, then in steps
 # builds with warnings as errors and runs every test; builds again with clang
 # under the address and undefined-behaviour sanitizers, also with warnings as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether the test runs under AddressSanitizer, whichever compiler built it:
 // GCC says so with __SANITIZE_ADDRESS__, clang through __has_feature.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Code page 1252, the 8-bit text of every entry, cell, label and report.
 //
 //   Utf8ToCp1252("Cuantía")  -> "Cuant\xED" "a"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calculator's real arithmetic: x87 extended values, stores into single
 // and double, and the three floating-point errors.
 //

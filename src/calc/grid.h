@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A result grid: text cells by column and row, as the panels show them.
 //
 // Columns and rows count from 0; row 0 is the fixed header row and column 0

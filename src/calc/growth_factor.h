@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The growth factor of the payment table: (1 + c) to the power n, built by
 // repeated multiplication with the factor rounded to single after every step,
 // as the table requires. 1 + c is formed in extended and is not rounded to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Texts the calculator shows to the user, in code page 1252.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Numeric text conversion: entry texts to numbers, numbers to cell texts.
 //
 // Pure functions of their arguments; no locale is read and the decimal

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // 113-bit binary floating point (IEEE quadruple, GCC's __float128), used
 // where a decimal power beyond 10^27 is not exact in extended: the wider
 // intermediate keeps the one rounding to extended careful.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three result tables: from a panel's entry texts to the cell texts of
 // its grid, with every order of operations and every store into single or
 // double that the figures depend on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A panel's chart on screen: the points of report/chart_data drawn with Qt
 // Charts, axes and legends in Spanish and numbers with "." whatever the
 // desktop's region.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hipoteca-informe --grafico: the panel's chart as the window "Gráfico"
 // draws it at its opening size, written to a PNG or SVG file. Built only
 // with Qt.

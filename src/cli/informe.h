@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hipoteca-informe: one press of a panel on a freshly started calculator,
 // and the report that "Generar Fichero" would write for it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hipoteca-informe: the calculator's reports from a script.
 #include <cstdio>
 #include <string>

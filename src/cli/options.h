@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line of hipoteca-informe.
 //
 //   hipoteca-informe PANEL TEXT1 TEXT2 TEXT3 [--meses] [--decimales]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hipoteca-informe --imprimir: the panel on the default printer, printed as
 // the window's "Imprimir Lengüeta Activa." prints it. Built only with Qt.
 #pragma once

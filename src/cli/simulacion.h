@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hipoteca-informe simulacion: the loan simulator from a script.
 //
 //   hipoteca-informe simulacion --capital IMPORTE (--plazo AÑOS | --plazo-meses MESES)

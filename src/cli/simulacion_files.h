@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hipoteca-informe simulacion --pdf and --grafico: the simulator's PDF
 // report and chart of one loan, as the window "Simulador de Hipoteca" writes
 // them, with no display. Built only with Qt.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qt started for the length of one of the command's jobs.
 #pragma once
 

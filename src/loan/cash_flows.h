@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a borrower pays and when: the dated cash flows that the TAE
 // discounts, in whole months from the signing (month 0).
 #pragma once

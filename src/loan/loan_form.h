@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulator window's fields as the user left them, read into LoanInputs
 // through ReadLoanInputs, so that the window refuses what the command
 // refuses and with the same words.

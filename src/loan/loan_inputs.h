@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulator's inputs as people type them: one text per field, read
 // into LoanInputs or refused with one Spanish message that names the field
 // and says what it accepts. The command `hipoteca-informe simulacion` and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulator's outputs as text: the readable Spanish report, the JSON
 // object and the CSV table of `hipoteca-informe simulacion`, all UTF-8.
 //

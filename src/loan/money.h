@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Exact money and rates for the loan simulator: whole cents and rates in
 // ten-thousandths of a percent, in 64-bit integers, and the one rounding
 // every figure of a loan goes through.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mortgage offers side by side: the figures that decide between them, one
 // column per offer in the Spanish forms, and the offer that costs least in
 // all. The window's comparison and the PDF report show this table.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level monthly payment (cuota) of a loan, rounded to a cent exactly.
 //
 //   MonthlyPayment(P, n, rate) = P·i / (1 − (1 + i)^−n) with i = rate / 1200,

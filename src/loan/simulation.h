@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The loan simulator: a mortgage month by month in exact cents, with its
 // costs, early repayments and TAE. Qt-free; the command `hipoteca-informe
 // simulacion`, the window "Simulador de Hipoteca", its chart and its PDF

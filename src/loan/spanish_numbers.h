@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Figures in the Spanish forms the simulator's window and reports show:
 // "." between thousands, "," before the decimals, a blank before the unit.
 // (The three calculator panels keep their own forms.)

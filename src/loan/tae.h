@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The TAE (tasa anual equivalente): the annual rate X at which what the
 // borrower pays is worth the capital received, with a year of 12 equal
 // months, as the EU and Spanish rules on consumer credit define it:

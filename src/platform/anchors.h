@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Widgets that grow or move with their parent when the window is enlarged.
 //
 // A widget's dynamic property "anchors" in the form names the parent's edges

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application object, its title, and the one way into every handler.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The modal boxes and the save dialog, each reached through one replaceable
 // function so that tests answer them without a screen.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Entry fields that the calculator reads as numbers, marked while typing when
 // their text is not a complete number: the conversion then takes only the
 // digits before the first character that does not fit, and the person typing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fields named after the labels that stand for them (their buddies), as a
 // screen reader and a message about the field call them: "Capital (€)" for
 // the field beside "Capital (€):", whatever kind of field it is (a combo box

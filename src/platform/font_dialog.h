@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printer font dialog: a font dialog that remembers its font, run
 // through a replaceable function so tests can answer it without a screen.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keys every desktop program answers: Return presses the focused button,
 // Return in a form's entry field runs the form's command, Escape closes a
 // secondary window, F10 opens the menu bar's first menu and Alt pressed and

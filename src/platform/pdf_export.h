@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printed report as a PDF file, with no printer or print server: the
 // pages "Imprimir Lengüeta Activa." prints, drawn by the same printer layer
 // on Qt's PDF writer. The window's "Exportar Lengüeta Activa a PDF…" and

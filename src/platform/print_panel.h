@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The print command: one panel, as it stands, printed as one job on the
 // default printer. The window's "Imprimir Lengüeta Activa." and
 // hipoteca-informe --imprimir both come here.

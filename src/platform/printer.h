@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printer: the system's default printer through Qt PrintSupport, with
 // one page canvas whose font and pen stay for the whole run.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Long work a person waits for (a PDF export, a print of many pages): a
 // progress dialog telling the steps done of all, with "Cancelar".
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/string_grid.h"
 
 #include <QAbstractButton>

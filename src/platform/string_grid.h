@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The result grid on screen: a table view over a hipoteca::Grid.
 //
 // Row 0 and column 0 are the grid's fixed header row and column: they are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A tab strip over a client area that holds the panels, which the owner
 // shows and hides itself when the tab changes (the panels are ordinary child
 // widgets lying on top of each other, not pages of a stacked widget).

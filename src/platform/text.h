@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The edge between Qt's Unicode texts and the calculator's code page 1252
 // bytes: every entry text is read, and every caption and cell shown, through
 // these.

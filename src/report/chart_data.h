@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a panel's chart draws, read from the grid's cell texts: the chart
 // shows exactly what the grid shows, a partial table after an error as it
 // stands, and a gap wherever a cell holds no number.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report file: created or truncated, written through a 128-byte buffer,
 // closed; every failure of the file service raised as a FileError with the
 // calculator's file error code and message.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The loan simulator's chart, read from the loans' months: the outstanding
 // balance of each loan month by month as lines, and one loan's payment split
 // into interest and capital as bands stacked on a second axis; with the

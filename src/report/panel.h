@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the reports read of a panel: its captions and entry texts as they
 // stand on screen, the summary label and the grid.
 #pragma once

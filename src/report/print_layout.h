@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printed report as data: every text of a panel with the page and the
 // point where the printer draws it, in drawing order.
 //

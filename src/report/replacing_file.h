@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A file that appears only when it is complete: written under a hidden name
 // beside it and renamed into place at Commit(), so a failed write leaves the
 // old file, or no file, instead of a truncated one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text report: a panel written as fixed-width lines in code page 1252,
 // each ended by CR LF.
 //

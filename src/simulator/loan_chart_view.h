@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The loan simulator's chart on screen and in files: BuildLoanChart's lines
 // and bands drawn by the chart view of the panels, with the figures on the
 // axes in the Spanish form ("150.000", "2,5") as everywhere else in the

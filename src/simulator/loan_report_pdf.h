@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The loan simulator's report as a PDF file, to keep or to take to the
 // bank: a document of its own, not a print of the window.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The export settings window: the column width and the column separator of
 // the text report, nothing but the texts of its two fields.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chart window "Gráfico": the chart of the active panel, the cells of
 // the row under the pointer, and "Guardar imagen…". One window for the
 // program, non-modal; while it is open the main window hands it the active

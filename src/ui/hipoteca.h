@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: three panels under a tab strip, each with its entry
 // fields, its "Realizar Cálculos" button and its result grid, and the menu
 // "Archivo". The handlers gather the entry texts, call the engine and hand

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: the main window first, then the hidden settings window, then the
 // message loop until "Salir" or the main window's close.
 #include "platform/application.h"

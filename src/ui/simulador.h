@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window "Simulador de Hipoteca": one mortgage typed into frames (the
 // loan, the interest, the costs, the early repayments), its summary, its
 // month-by-month table and its chart after "Calcular", and up to four

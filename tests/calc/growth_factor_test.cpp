@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fast-forwarded growth factor against every step taken one by one.
 #include "calc/growth_factor.h"
 

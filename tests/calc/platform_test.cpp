@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The figures depend on the x87 unit computing in 64-bit precision with
 // rounding to nearest; a build or library that changes either breaks them.
 #include <fpu_control.h>

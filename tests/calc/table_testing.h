@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers for the table tests: a grid's rows as trimmed cell texts, and
 // running a builder that is expected to stop with a floating-point error.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs hipoteca-informe in-process with its standard output and standard
 // error captured.
 #pragma once

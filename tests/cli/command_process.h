@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hipoteca-informe as a process of its own: set up in the child just before
 // exec (standard output, limits, signals), standard error captured, and
 // killed once its time is up, so a command that hangs fails its test instead

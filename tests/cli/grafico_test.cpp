@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hipoteca-informe --grafico: the chart file from the real command, run
 // without any display, and its failures told as -o tells them.
 #include <gtest/gtest.h>

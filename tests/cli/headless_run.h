@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hipoteca-informe run as a separate process with no display and no
 // platform chosen, as a script on a server runs it, with its standard output
 // and standard error caught in a scratch folder of the test's own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hipoteca-informe --imprimir and --pdf with the printer and the PDF writer
 // replaced: what reaches them, and how their failures are told.
 #include <gtest/gtest.h>

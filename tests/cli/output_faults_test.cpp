@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hipoteca-informe as a process whose output fails: standard output closed,
 // on a full disk, read by a reader that goes away, and a file size limit on
 // standard output and on -o. Each ends at the first failing write with the

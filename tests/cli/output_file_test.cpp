@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hipoteca-informe -o: the report through the window's file writer, and its
 // failures told as the error box tells them.
 #include <gtest/gtest.h>

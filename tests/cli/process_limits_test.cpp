@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hipoteca-informe under a memory limit (ulimit -v) and ended by a signal in
 // the middle of a PDF: a message and status 1, or the signal's own end, but
 // never a crash, a hang, a false success, a damaged older file or a hidden

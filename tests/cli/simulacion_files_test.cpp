@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hipoteca-informe simulacion --pdf and --grafico: the real command without
 // any display, its files, and its refusals and failures told as the other
 // outputs tell them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hipoteca-informe simulacion: its refusals, its three outputs and its
 // notices, run in-process.
 #include <gtest/gtest.h>

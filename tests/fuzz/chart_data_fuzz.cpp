@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target of a chart's points: any panel whose cells hold texts or
 // figures of any size, drawn over any number of pixel columns.
 // - One x per table row, read from a row of the grid; one value per row in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target of hipoteca-informe's command line: any arguments (the
 // input split at its zero bytes). A command line is a usage error, a request
 // for help, or options with exactly three texts, at most one destination and

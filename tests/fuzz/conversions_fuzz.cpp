@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target of the numeric conversions, checked against references:
 //
 //   ParseReal     complete numbers of up to 19 digits with X - F within +-27

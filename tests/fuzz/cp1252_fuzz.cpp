@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target of the code page 1252 conversions, against the C
 // library's UTF-8 decoder (iconv):
 // - any code page text goes to valid UTF-8 and comes back byte for byte;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target of the printed report's layout: any page size (zero and
 // negative included), any panel. The texts are placed on the 60-line grid
 // of the page: titles and captions at the margin, cells at multiples of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target of the loan simulator: any texts in any field, as the
 // command and the window hand them over. The reader either refuses them
 // with a message naming a field or gives inputs that the simulation turns

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target of the three panels' builders: any entry texts and terms,
 // long ones included, the schedule's two check boxes, then the panel's text
 // report. A builder either completes its table, refuses the entries with one

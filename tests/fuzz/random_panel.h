@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A panel of any shape for the report harnesses: any tab index, captions,
 // entries, summary and cell texts, and any row count the grid allows
 // (1 included, which drops the fixed row).

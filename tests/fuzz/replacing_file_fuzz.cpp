@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target of the file that appears only once complete: any target
 // (none, a file, a link to a file, a link that leads nowhere, a folder), any
 // writes, a file size limit that fails one of them, committed or dropped,

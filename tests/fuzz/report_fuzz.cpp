@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target of the text report's failure points: a sink that fails at
 // a random write, and the file writer over a file that cannot grow past a
 // random multiple of 128 bytes. What reached the sink must be an exact

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The loan simulator's engine: the exact rounding, the payment, the TAE and
 // the month rules. Expected figures come from hand reckoning or from the
 // exact-fraction reckoning of reference_loan.py, never from this code.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A second, independent reckoning of the loan simulator's rules in exact
 fractions, checked against `hipoteca-informe simulacion --json`.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prints through a real CUPS server whose default printer turns every job
 // into a PDF (tests/print/with_cups.sh sets it up), and reads the words back
 // with their places. The NoPrinter cases run with CUPS_SERVER pointing

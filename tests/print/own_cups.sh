@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs COMMAND beside a CUPS server of its own: a configuration in a fresh
 # folder, listening only on a socket there. The system's CUPS configuration,
 # printers and jobs are never touched. COMMAND starts and stops the server

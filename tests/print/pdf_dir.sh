@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the CUPS wrappers: sets and exports HIPOTECA_PDF_DIR, the folder
 # where the cups-pdf backend leaves this user's PDFs.
 #

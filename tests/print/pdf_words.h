@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a printed job left behind: the PDF that the cups-pdf queue wrote, and
 // its words with their boxes in points as pdftotext -bbox reads them.
 #pragma once

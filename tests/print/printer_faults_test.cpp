@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Printer faults through a CUPS server of the test's own (own_cups.sh): no
 // server, a server without printers, a default printer that rejects jobs or
 // is stopped, a server that goes away, a print while a page of another

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The print tests' main: a QApplication for the windows and the printer, and
 // the fonts the window and the command print with.
 #include <QApplication>

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs COMMAND with a CUPS server whose default printer is the cups-pdf
 # queue "PDF". A cupsd started here is stopped again when COMMAND ends.
 #

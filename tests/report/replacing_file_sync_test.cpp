@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A replacing file is durable: its bytes reach the disk before it takes the
 // name, and the folder's entry right after. The calls are seen through this
 // program's own fsync and rename, which note each call and pass it on to the

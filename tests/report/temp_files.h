@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files for the file tests: a fresh folder removed with everything in it, a
 // file's bytes, and a file size limit for writes that must fail part-way.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the simulator window builds on without Qt: its fields read as the
 // command reads its options, the comparison of offers, and the chart's
 // points and hover figures.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test doubles for the modal boxes and the save dialog: each records what it
 // was asked and answers without a screen, for as long as it lives.
 #pragma once

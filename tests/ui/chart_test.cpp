@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chart window end to end: opened from "Extras", following the presses
 // and tabs of the main window, hovering, and "Guardar imagen…" with the
 // dialog answered by the test.

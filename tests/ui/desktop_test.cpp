@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window as people use it: the keys, columns that show every figure,
 // the busy cursor, the printer font dialog's first font, copying a whole
 // table, a window that grows, and the program's icon.

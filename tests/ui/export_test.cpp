@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Generar Fichero" end to end: the dialog answered by the test, the file
 // compared with hipoteca-informe's bytes, and the file errors in the error
 // box with the file's state afterwards.

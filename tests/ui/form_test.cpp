@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two windows end to end: texts typed into the fields, the buttons and
 // menu entries pressed, and what the widgets show afterwards.
 #include <QHeaderView>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fresh main window and settings window, as start-up creates them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A long random session with both windows: texts of every kind typed into
 // every entry field, every button and every entry of every menu pressed, the
 // dialogs answered, tabs, radio buttons, the check box, the settings window

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The platform layer on its own: the string grid, the application title,
 // the handler wrapper and the save dialog's filter.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window "Simulador de Hipoteca" end to end: three offers typed as a
 // user types them and checked against hipoteca-informe simulacion --json for
 // the same loans, refusals told with the command's words and the focus on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The windows' test classes share one program: each file registers its class
 // under a short name, and the program runs the class named by its first
 // argument, as QTEST_MAIN would run a program's only class.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The windows' tests' main: picks the class named by the first argument and
 // runs it as QTEST_MAIN would for a program of one class.
 #include "test_classes.h"

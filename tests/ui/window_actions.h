@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the windows' tests do as a user would: type into a field, pick a tab
 // of the main window, look at the modal dialog that a command opens.
 #pragma once
