@@ -25,7 +25,13 @@ output_of "cpack could not build the package" cpack -G DEB >/dev/null
 deb=$(ls hipoteca_*.deb)
 
 root=$(mktemp -d)
-trap 'rm -rf "$root"' EXIT
+# lintian takes the longest (about 5 s, 3 of them its own start): it reads
+# the package while the rest is checked. It fails on any error or warning,
+# and shows informational tags too.
+lintian --fail-on error,warning --display-info "$deb" >"$root/lintian.txt" 2>&1 &
+lintian_pid=$!
+# A check that fails first ends lintian and what it started.
+trap 'pkill -P "$lintian_pid" 2>/dev/null || true; kill "$lintian_pid" 2>/dev/null || true; rm -rf "$root"' EXIT
 dpkg -x "$deb" "$root"
 metainfo=usr/share/metainfo/es.hipoteca_calculadora.hipoteca.metainfo.xml
 for f in usr/bin/hipoteca usr/bin/hipoteca-informe usr/share/applications/hipoteca.desktop \
@@ -44,11 +50,6 @@ version=$(dpkg-deb -f "$deb" Version)
 changelog_version=$(dpkg-parsechangelog -l "$source_dir/packaging/changelog" -S Version)
 [ "$changelog_version" = "$version" ] || fail "packaging/changelog is at $changelog_version, the package at $version"
 grep -q "<release version=\"$version\"" "$root/$metainfo" || fail "the AppStream metainfo has no release $version"
-
-# lintian: no error and no warning (informational tags are shown too).
-# Root runs it here, which it mentions on every run: not a finding.
-lintian_out=$(output_of "lintian finds errors or warnings" lintian --fail-on error,warning --display-info "$deb")
-lintian_tags=$(printf '%s\n' "$lintian_out" | grep -v '^running with root privileges' || true)
 
 # The desktop entry as the menus read it (one main category, so it is
 # listed once).
@@ -70,6 +71,10 @@ output_of "hardening-check finds a program without a hardening feature" \
 "$root/usr/bin/hipoteca-informe" pago 100000 5 25 >"$root/installed.txt"
 src/cli/hipoteca-informe pago 100000 5 25 >"$root/built.txt"
 cmp "$root/installed.txt" "$root/built.txt"
+
+# Root runs lintian here, which it mentions on every run: not a finding.
+wait "$lintian_pid" || { cat "$root/lintian.txt" >&2; fail "lintian finds errors or warnings"; }
+lintian_tags=$(grep -v '^running with root privileges' "$root/lintian.txt" || true)
 
 echo "check-package: $deb installs and runs"
 if [ -z "$lintian_tags" ]; then
