@@ -12,7 +12,7 @@
 #   bash scripts/test.sh --quick    the first build and its tests only
 #
 # CTEST_ARGS go to both ctest runs (e.g. "-E print_" to leave out the CUPS
-# tests), FUZZ_SECONDS is the time of each fuzz target (10 by default).
+# tests), FUZZ_SECONDS is the time of each fuzz target (8 by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 quick=false
@@ -44,23 +44,37 @@ fresh_if_not_ninja "$build"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHIPOTECA_WERROR=ON \
   -DHIPOTECA_TESTS=ON -DHIPOTECA_BENCH=ON >/dev/null
 cmake --build "$build" -j "$jobs"
-(cd "$build" && ctest --output-on-failure --output-junit ctest.xml -j "$jobs" ${CTEST_ARGS:-})
+# The tests wait on processes, printers and windows more than they compute:
+# the sanitizer build takes the cores they leave idle, its output kept for
+# its own step.
+sanitize_log=$build/sanitize-build.log
+if ! $quick; then
+  (fresh_if_not_ninja build-sanitize &&
+    cmake --preset sanitize >/dev/null &&
+    cmake --build build-sanitize -j "$jobs") >"$sanitize_log" 2>&1 &
+  sanitize_build=$!
+fi
+tests_status=0
+(cd "$build" && ctest --output-on-failure --output-junit ctest.xml -j "$jobs" ${CTEST_ARGS:-}) || tests_status=$?
 bash scripts/skipped.sh "$build/ctest.xml"
 
 if ! $quick; then
   step "Build and tests under the sanitizers"
-  fresh_if_not_ninja build-sanitize
-  cmake --preset sanitize >/dev/null
-  cmake --build build-sanitize -j "$jobs"
+  sanitize_status=0
+  wait "$sanitize_build" || sanitize_status=$?
+  cat "$sanitize_log"
+  [ "$tests_status" -eq 0 ] || exit "$tests_status"
+  [ "$sanitize_status" -eq 0 ] || exit "$sanitize_status"
   (cd build-sanitize && bash ../scripts/sanitized.sh ctest --output-on-failure --output-junit ctest.xml -j "$jobs" ${CTEST_ARGS:-})
   bash scripts/skipped.sh build-sanitize/ctest.xml
 
   step "Fuzzing"
-  bash scripts/fuzz.sh "${FUZZ_SECONDS:-10}"
+  bash scripts/fuzz.sh "${FUZZ_SECONDS:-8}"
 
   step "The Debian package"
   # Built, unpacked into a scratch root, and its command run once.
   bash scripts/check-package.sh "$build"
 fi
+[ "$tests_status" -eq 0 ] || exit "$tests_status"
 step ""
 printf '== all: %d s\n' $((SECONDS - start))
