@@ -10,9 +10,7 @@
 #include <QPageLayout>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QProgressDialog>
 #include <QScopeGuard>
-#include <QTimer>
 #include <QRect>
 #include <gtest/gtest.h>
 
@@ -31,6 +29,7 @@
 #include "cli/informe.h"
 #include "../ui/answers.h"
 #include "pdf_words.h"
+#include "progress_cancel.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/font_dialog.h"
@@ -470,19 +469,9 @@ TEST_F(PdfWithoutPrinter, CancelledExportKeepsTheOlderFile) {
   const QRect paint = PdfPageLayout().paintRectPixels(kPdfResolution);
   const std::size_t pages = LayOutPrintedReport(paint.width(), paint.height(), form_.ActivePanel()).size();
 
-  QString shown;
-  QTimer poll;
-  poll.setInterval(10);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
-    if (progress == nullptr || !shown.isEmpty()) return;
-    shown = progress->labelText();
-    progress->cancel();
-  });
-  poll.start();
+  CancelProgressWhenShown cancel;
   AnsweredSaveDialog dialog(QString::fromStdString((folder / "informe").string()));
-  form_.ExportarLenguetaActivaaPDF1->trigger();
-  poll.stop();
+  QString shown = cancel.During([&] { form_.ExportarLenguetaActivaaPDF1->trigger(); });
   EXPECT_TRUE(boxes_.empty()) << BoxTexts().front().toStdString();
   EXPECT_TRUE(shown.endsWith(QStringLiteral(" de %1").arg(pages))) << shown.toStdString();
   std::vector<std::string> files;
@@ -494,10 +483,7 @@ TEST_F(PdfWithoutPrinter, CancelledExportKeepsTheOlderFile) {
 
   // Short work shows no dialog; the name gets its extension.
   Calculate(kScheduleTab, {"100000", "5", "12"});
-  shown.clear();
-  poll.start();
-  form_.ExportarLenguetaActivaaPDF1->trigger();
-  poll.stop();
+  shown = cancel.During([&] { form_.ExportarLenguetaActivaaPDF1->trigger(); });
   EXPECT_TRUE(boxes_.empty());
   EXPECT_TRUE(shown.isEmpty()) << shown.toStdString();
   EXPECT_EQ(ReadPdfWords(older).size(), 1u);

@@ -10,7 +10,6 @@
 // for the rest of the run, as the window keeps it.
 #include <QApplication>
 #include <QProcess>
-#include <QProgressDialog>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -23,6 +22,7 @@
 #include <vector>
 
 #include "pdf_words.h"
+#include "progress_cancel.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/font_dialog.h"
@@ -278,19 +278,10 @@ TEST_F(PrinterFaults, CancelledPrintLeavesNoJob) {
   form_.Edit6->setText(QStringLiteral("60000"));
   form_.Button3->click();
 
-  QString shown;
-  QTimer poll;
-  poll.setInterval(10);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
-    if (progress == nullptr || !shown.isEmpty()) return;
-    shown = progress->labelText();
-    progress->cancel();
-  });
-  poll.start();
   const auto before = PdfFiles();
-  EXPECT_EQ(Print(), std::vector<QString>{});
-  poll.stop();
+  std::vector<QString> boxes;
+  const QString shown = CancelProgressWhenShown().During([&] { boxes = Print(); });
+  EXPECT_EQ(boxes, std::vector<QString>{});
   EXPECT_TRUE(shown.startsWith(QStringLiteral("Imprimiendo…"))) << shown.toStdString();
   EXPECT_EQ(Jobs(), "");
   Admin("cupsenable Parada");
