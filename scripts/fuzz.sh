@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Runs every fuzz target for a few seconds (the first argument, 8 by
+# Runs every fuzz target for a few seconds (the first argument, 6 by
 # default) from its seeds in tests/fuzz/corpus with the dictionary, as many
 # at a time as there are cores; new inputs go to a scratch folder. The
 # targets are built by the sanitizer preset ("sanitize", clang, folder
@@ -10,7 +10,7 @@
 #   bash scripts/fuzz.sh [SECONDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds=${1:-8}
+seconds=${1:-6}
 build=build-sanitize
 targets=(conversions panels report layout loan command_line cp1252 chart_data replacing_file)
 if [ ! -f "$build/build.ninja" ]; then

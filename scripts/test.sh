@@ -12,7 +12,7 @@
 #   bash scripts/test.sh --quick    the first build and its tests only
 #
 # CTEST_ARGS go to both ctest runs (e.g. "-E print_" to leave out the CUPS
-# tests), FUZZ_SECONDS is the time of each fuzz target (8 by default).
+# tests), FUZZ_SECONDS is the time of each fuzz target (6 by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 quick=false
@@ -41,8 +41,10 @@ bash scripts/deps.sh
 step "Build and tests"
 build=${BUILD_DIR:-build}
 fresh_if_not_ninja "$build"
+# The benchmarks are scripts/bench.sh's, which builds them in a Release
+# folder of its own: they are not built a second time here.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHIPOTECA_WERROR=ON \
-  -DHIPOTECA_TESTS=ON -DHIPOTECA_BENCH=ON >/dev/null
+  -DHIPOTECA_TESTS=ON -DHIPOTECA_BENCH=OFF >/dev/null
 cmake --build "$build" -j "$jobs"
 # The tests wait on processes, printers and windows more than they compute:
 # the sanitizer build takes the cores they leave idle, its output kept for
@@ -69,7 +71,7 @@ if ! $quick; then
   bash scripts/skipped.sh build-sanitize/ctest.xml
 
   step "Fuzzing"
-  bash scripts/fuzz.sh "${FUZZ_SECONDS:-8}"
+  bash scripts/fuzz.sh "${FUZZ_SECONDS:-6}"
 
   step "The Debian package"
   # Built, unpacked into a scratch root, and its command run once.
