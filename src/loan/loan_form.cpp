@@ -214,8 +214,8 @@ OfferForm OfferFormOf(const SavedOffer& saved) {
   }
   for (const std::string& repayment : t.repayments) {
     auto [month, amount, mode] = ThreeParts(repayment);
-    form.repayments.push_back(
-        {std::move(month), std::move(amount), mode == "plazo" ? RepaymentMode::kReduceTerm : RepaymentMode::kReducePayment});
+    const RepaymentMode reduces = mode == "plazo" ? RepaymentMode::kReduceTerm : RepaymentMode::kReducePayment;
+    form.repayments.push_back({std::move(month), std::move(amount), reduces});
   }
   form.repayment_fee = text(t.repayment_fee);
   return offer;
