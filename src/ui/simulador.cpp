@@ -8,14 +8,12 @@
 #include <optional>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "loan/loan_form.h"
 #include "platform/application.h"
 #include "platform/field_names.h"
 #include "platform/keyboard.h"
 #include "platform/placement.h"
-#include "report/loan_chart_data.h"
 
 namespace {
 
@@ -96,7 +94,7 @@ void TForm4::RemoveOffer(int column) {
 void TForm4::ShowOffer(int column) {
   if (!document_.ShowOffer(column)) return;
   TabComparacion->Choose(column);
-  Entrada->SetForm(document_.Current()->form);
+  Entrada->LoadOffer(*document_.Current());
   ShowSummary();
   ShowTable();
   ShowChart();
@@ -105,12 +103,9 @@ void TForm4::ShowOffer(int column) {
 
 void TForm4::RenameOffer(int column, const QString& typed) {
   if (column < 0 || column >= static_cast<int>(document_.Offers().size())) return;
-  // On one line and no longer than the name field takes; an empty name, or
-  // the name of another offer, keeps the one it had.
-  const QString tidy = typed.simplified().left(Entrada->EditNombreOferta->maxLength());
-  const std::optional<std::string> repeated = document_.Rename(column, tidy.toStdString());
-  TabComparacion->ShowName(column, document_.Offers()[static_cast<std::size_t>(column)].offer.name,
-                           hipoteca::loan::CompareOffers(document_.ComparedOffers()).cheapest_note);
+  // An empty name, or the name of another offer, keeps the one it had.
+  const std::optional<std::string> repeated = document_.Rename(column, Entrada->TidyOfferName(typed));
+  TabComparacion->ShowName(document_, column);
   ShowChart();
   // Told once the cell's editor has closed: a box while it still stands
   // would take its focus, and the editor would hand its text in again.
@@ -153,25 +148,13 @@ void TForm4::ShowSummary() { Resumen->Show(document_.Current() ? &document_.Curr
 
 void TForm4::ShowTable() { TabCuadro->Show(document_.Current() ? &document_.Current()->offer : nullptr); }
 
-void TForm4::ShowComparison() {
-  TabComparacion->Show(hipoteca::loan::CompareOffers(document_.ComparedOffers()), document_.OfferNames(),
-                       document_.CurrentOffer());
-}
+void TForm4::ShowComparison() { TabComparacion->Show(document_); }
 
-void TForm4::ShowChart() {
-  std::vector<hipoteca::NamedLoan> balances;
-  for (const hipoteca::loan::Simulation& s : document_.Offers()) balances.push_back({s.offer.name, &s.offer.result});
-  std::optional<hipoteca::NamedLoan> split;
-  if (const auto& current = document_.Current()) {
-    split = hipoteca::NamedLoan{current->offer.name, &current->offer.result};
-    if (balances.empty()) balances.push_back(*split);
-  }
-  TabGrafico->Show(balances, split);
-}
+void TForm4::ShowChart() { TabGrafico->Show(document_); }
 
 void TForm4::EnableActions() {
   const bool shown = document_.Current().has_value();
-  Entrada->EnablePin(document_.CanPin());
+  Entrada->ShowPinState(document_);
   TabComparacion->ButtonQuitarOferta->setEnabled(!document_.Offers().empty());
   ButtonExportarCsv->setEnabled(shown);
   ButtonExportarPdf->setEnabled(shown);

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/simulador/chart_tab.h"
 
+#include <optional>
+#include <vector>
+
 #include "platform/text.h"
 #include "simulator/loan_chart_view.h"
 
@@ -20,7 +23,14 @@ LoanChartTab::LoanChartTab(QWidget* parent) : QWidget(parent) {
   });
 }
 
-void LoanChartTab::Show(const std::vector<NamedLoan>& balances, const std::optional<NamedLoan>& split) {
+void LoanChartTab::Show(const loan::SimulatorDocument& document) {
+  std::vector<NamedLoan> balances;
+  for (const loan::Simulation& s : document.Offers()) balances.push_back({s.offer.name, &s.offer.result});
+  std::optional<NamedLoan> split;
+  if (const auto& current = document.Current()) {
+    split = NamedLoan{current->offer.name, &current->offer.result};
+    if (balances.empty()) balances.push_back(*split);
+  }
   chart_ = BuildLoanChart(balances, split);
   ShowLoanChart(*GraficoPrestamo, chart_);
   LabelGrafico->setText(QString::fromUtf8(kLoanChartHoverHint));

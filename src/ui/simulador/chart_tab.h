@@ -5,15 +5,14 @@
 // nearest month's figures under the chart, and "Guardar imagen…" asks for
 // the chart as a file.
 //
-//   tab.Show({{"Oferta A", &a}, {"Oferta B", &b}}, NamedLoan{"Oferta B", &b})
+//   tab.Show(document)   // offers "Oferta A" and "Oferta B", the second on show
 //       -> two balance lines, Oferta B's payment in bands; hovering month
 //          61 shows "Mes: 61   Pendiente (Oferta A): …"
 #pragma once
 
 #include <QWidget>
-#include <optional>
-#include <vector>
 
+#include "loan/simulator_document.h"
 #include "report/loan_chart_data.h"
 #include "ui_chart_tab.h"
 
@@ -25,9 +24,9 @@ class LoanChartTab : public QWidget, public Ui::LoanChartTab {
  public:
   explicit LoanChartTab(QWidget* parent = nullptr);
 
-  // `balances` and `split` as BuildLoanChart takes them; the results they
-  // point to are read only here.
-  void Show(const std::vector<NamedLoan>& balances, const std::optional<NamedLoan>& split);
+  // The balances of the offers compared (of the result on show, without
+  // any), and the payment of the one on show.
+  void Show(const loan::SimulatorDocument& document);
 
  signals:
   void SaveImageRequested();  // "Guardar imagen…"

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QSignalBlocker>
 #include <algorithm>
+#include <vector>
 
 #include "platform/text.h"
 
@@ -39,10 +40,12 @@ OfferComparisonView::OfferComparisonView(QWidget* parent) : QWidget(parent) {
   ShowNote({});
 }
 
-void OfferComparisonView::Show(const loan::OfferComparison& comparison, const std::vector<std::string>& names,
-                               int chosen) {
+void OfferComparisonView::Show(const loan::SimulatorDocument& document) {
   const QSignalBlocker quiet(TablaComparacion);
   showing_ = true;
+  const loan::OfferComparison comparison = loan::CompareOffers(document.ComparedOffers());
+  const std::vector<std::string> names = document.OfferNames();
+  const int chosen = document.CurrentOffer();
   const int columns = static_cast<int>(names.size());
   TablaComparacion->clear();
   TablaComparacion->setColumnCount(columns);
@@ -77,12 +80,14 @@ void OfferComparisonView::Show(const loan::OfferComparison& comparison, const st
   showing_ = false;
 }
 
-void OfferComparisonView::ShowName(int column, const std::string& name, const std::string& cheapest_note) {
-  if (QTableWidgetItem* cell = TablaComparacion->item(0, column)) {
+void OfferComparisonView::ShowName(const loan::SimulatorDocument& document, int column) {
+  const std::vector<std::string> names = document.OfferNames();
+  QTableWidgetItem* cell = TablaComparacion->item(0, column);
+  if (cell != nullptr && column < static_cast<int>(names.size())) {
     const QSignalBlocker quiet(TablaComparacion);
-    cell->setText(QString::fromStdString(name));
+    cell->setText(QString::fromStdString(names[static_cast<std::size_t>(column)]));
   }
-  ShowNote(cheapest_note);
+  ShowNote(loan::CompareOffers(document.ComparedOffers()).cheapest_note);
 }
 
 void OfferComparisonView::Choose(int column) {

@@ -9,19 +9,19 @@
 // row renames it, the button removes the column chosen. The window answers
 // and redraws; nothing the window draws is told back as the user's.
 //
-//   view.Show(CompareOffers({&a, &b}), {"Oferta A", "Mi banco"}, 1)
+//   view.Show(document)   // offers "Oferta A" and "Mi banco", the second on show
 //       -> two columns, "Mi banco" chosen; the note
 //          "Menor importe total adeudado: Oferta A (227.665,33 €)"
 //
 // Room for what is to come: the comparison's new lines (the FEIN's TAE,
-// whether an offer is bonified) come with the OfferComparison it is given.
+// whether an offer is bonified) come from CompareOffers with the offers'
+// extras, asked for in Show().
 #pragma once
 
 #include <QWidget>
 #include <string>
-#include <vector>
 
-#include "loan/offer_comparison.h"
+#include "loan/simulator_document.h"
 #include "ui_comparison_view.h"
 
 namespace hipoteca {
@@ -32,12 +32,11 @@ class OfferComparisonView : public QWidget, public Ui::OfferComparisonView {
  public:
   explicit OfferComparisonView(QWidget* parent = nullptr);
 
-  // The whole table; `names` one per offer; `chosen`: the column of the
-  // offer on show, or -1.
-  void Show(const loan::OfferComparison& comparison, const std::vector<std::string>& names, int chosen);
-  // After a rename: the name's cell and the note under the table, while
-  // the name's editor may still stand.
-  void ShowName(int column, const std::string& name, const std::string& cheapest_note);
+  // The whole table of the document's offers, the one on show chosen.
+  void Show(const loan::SimulatorDocument& document);
+  // After a rename: the offer's name in its cell and the note under the
+  // table, while the name's editor may still stand.
+  void ShowName(const loan::SimulatorDocument& document, int column);
   // Marks the column of the offer on show as chosen.
   void Choose(int column);
 

@@ -138,11 +138,19 @@ void LoanEntryForm::SetForm(const LoanForm& form) {
   EditComision->setText(Q(form.repayment_fee));
 }
 
-std::string LoanEntryForm::OfferName() const { return EditNombreOferta->text().simplified().toStdString(); }
+std::string LoanEntryForm::OfferName() const { return TidyOfferName(EditNombreOferta->text()); }
+
+std::string LoanEntryForm::TidyOfferName(const QString& typed) const {
+  return typed.simplified().left(EditNombreOferta->maxLength()).toStdString();
+}
 
 void LoanEntryForm::SuggestOfferName(const std::string& name) { EditNombreOferta->setText(Q(name)); }
 
-void LoanEntryForm::EnablePin(bool enabled) { ButtonAnadirOferta->setEnabled(enabled); }
+void LoanEntryForm::LoadOffer(const loan::Simulation& offer) { SetForm(offer.form); }
+
+void LoanEntryForm::ShowPinState(const loan::SimulatorDocument& document) {
+  ButtonAnadirOferta->setEnabled(document.CanPin());
+}
 
 void LoanEntryForm::ButtonAnadirAmortizacionClick(QObject*) {
   AddRepaymentRow({});

@@ -28,6 +28,7 @@
 #include <string>
 
 #include "loan/loan_form.h"
+#include "loan/simulator_document.h"
 #include "ui_entry_form.h"
 
 namespace hipoteca {
@@ -42,13 +43,19 @@ class LoanEntryForm : public QWidget, public Ui::LoanEntryForm {
   loan::LoanForm Form() const;
   void SetForm(const loan::LoanForm& form);
 
-  // The name typed for the offer, on one line: blanks at either end
-  // dropped, runs of blanks made one.
+  // The name typed for the offer, as TidyOfferName leaves it.
   std::string OfferName() const;
+  // A name typed here or in the comparison, as an offer takes it: on one
+  // line (blanks at either end dropped, runs of blanks made one) and no
+  // longer than the name field takes.
+  std::string TidyOfferName(const QString& typed) const;
   // Puts the name the next offer would take in the name field.
   void SuggestOfferName(const std::string& name);
-  // Whether "Añadir a la comparación" may be pressed now.
-  void EnablePin(bool enabled);
+  // An offer brought back from the comparison: its fields.
+  void LoadOffer(const loan::Simulation& offer);
+  // "Añadir a la comparación" as the document allows it: enabled while the
+  // result on show may be pinned.
+  void ShowPinState(const loan::SimulatorDocument& document);
 
   // Tells a refused field in a box and puts the focus on it.
   void Refuse(const loan::LoanFormError& error);
