@@ -183,23 +183,23 @@ int Simulator(int argc, char** argv) {
   // list of forty yearly values.
   QString euribor;
   for (int year = 0; year < 40; ++year) euribor += QStringLiteral("%1%2").arg(year ? "; " : "").arg(2.0 + (year % 7) * 0.25);
-  simulator.SetForm({.capital = "300000", .term = "40", .kind = hipoteca::loan::RateKind::kVariable, .tin = "2,5",
-                     .spread = "0,75", .euribor = euribor.toStdString(), .opening_fee = "1", .upfront_costs = "2000",
-                     .yearly_insurance = "350"});
+  simulator.Entrada->SetForm({.capital = "300000", .term = "40", .kind = hipoteca::loan::RateKind::kVariable,
+                              .tin = "2,5", .spread = "0,75", .euribor = euribor.toStdString(), .opening_fee = "1",
+                              .upfront_costs = "2000", .yearly_insurance = "350"});
   QApplication::processEvents();
   const Timed press = Time([&] {
-    simulator.ButtonCalcular->click();
+    simulator.Entrada->ButtonCalcular->click();
     QApplication::processEvents();
-    simulator.GridCuadro->repaint();
+    simulator.TabCuadro->GridCuadro->repaint();
   });
   simulator.TabsResultados->setCurrentWidget(simulator.TabGrafico);
   QApplication::processEvents();
   const Timed chart = Time([&] {
-    simulator.ButtonCalcular->click();
+    simulator.Entrada->ButtonCalcular->click();
     QApplication::processEvents();
-    simulator.GraficoPrestamo->repaint();
+    simulator.TabGrafico->GraficoPrestamo->repaint();
   });
-  const int months = simulator.GridCuadro->Data().RowCount() - 1;
+  const int months = simulator.TabCuadro->GridCuadro->Data().RowCount() - 1;
 
   form1.TabControl1->SetTabIndex(1);
   form1.RadioButton2->setChecked(true);

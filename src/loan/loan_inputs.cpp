@@ -264,6 +264,8 @@ bool GoodBonusName(std::string_view name) {
          name.find(':') == std::string_view::npos && name.front() != ' ' && name.back() != ' ';
 }
 
+}  // namespace
+
 std::variant<Bonus, LoanInputError> ReadBonus(std::string_view text) {
   const LoanInputError refused = Refused(LoanField::kBonus);
   // The name holds no ":", nor do the two figures: exactly two.
@@ -281,6 +283,8 @@ std::variant<Bonus, LoanInputError> ReadBonus(std::string_view text) {
   bonus.yearly_cost = std::get<std::int64_t>(cost);
   return bonus;
 }
+
+namespace {
 
 // What is paid at the signing must stay below the capital, or there is no
 // loan left to speak of and no TAE. The field blamed is the largest part

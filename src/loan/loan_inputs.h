@@ -134,6 +134,12 @@ std::size_t TextsGiven(const LoanTexts& texts, LoanField field);
 
 std::variant<LoanInputs, LoanInputError> ReadLoanInputs(const LoanTexts& texts);
 
+// One product's text, "NOMBRE:PUNTOS:COSTE_ANUAL", read alone: the product,
+// or the refusal of its text. That names are distinct and what the signing
+// costs are checks of the whole loan, which ReadLoanInputs makes.
+//   ReadBonus("seguro de vida:0,3:1.420") -> {"seguro de vida", 3000, 142000}
+std::variant<Bonus, LoanInputError> ReadBonus(std::string_view text);
+
 // The checks that concern the inputs as a whole (repayment months within
 // the loan and one per month, the products' names distinct, what is paid
 // at the signing below the capital) and every field's range, for inputs

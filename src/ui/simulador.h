@@ -1,10 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The window "Simulador de Hipoteca": one mortgage typed into frames (the
-// loan, the interest, the costs, the early repayments), its summary, its
-// month-by-month table and its chart after "Calcular", and up to four
-// results pinned side by side to compare offers; the table as CSV and the
-// whole as a PDF report. One window for the program, non-modal, opened from
-// "Extras".
+// The window "Simulador de Hipoteca": one mortgage typed into frames, its
+// summary, its month-by-month table and its chart after "Calcular", and up
+// to four results pinned side by side to compare offers; the table as CSV
+// and the whole as a PDF report. One window for the program, non-modal,
+// opened from "Extras".
+//
+// The window only wires its pieces, each in src/ui/simulador/ with its own
+// Designer form where it has widgets:
+//   Entrada         LoanEntryForm        the fields, "Calcular", the name,
+//                                        "Añadir a la comparación"
+//   Resumen         LoanSummaryView      the summary above the tabs
+//   TabCuadro       MonthTableView       the month-by-month table
+//   TabComparacion  OfferComparisonView  the offers side by side
+//   TabGrafico      LoanChartTab         the chart
+//   exports_        SimulatorExports     CSV, PDF report, chart image
+// and what it holds, the offers and the result on show, is a Qt-free
+// SimulatorDocument (loan/simulator_document.h). The pieces say by their
+// signals what the user wants; the window asks the document and redraws
+// the pieces it changed.
 //
 // The fields are read as LoanForm (loan/loan_form.h), so the window refuses
 // what hipoteca-informe simulacion refuses, with the same words: a box
@@ -13,22 +26,15 @@
 // window runs "Calcular", but in a table's cell, where it confirms the cell;
 // Escape closes the window. Two offers never share a name.
 //
-// Its files (CSV, PDF, chart image) take their names only once complete,
-// and a file that cannot be written is told in Spanish, naming it ("No se
-// pudo guardar «informe.pdf»: el disco está lleno."). An export works on a
-// copy of what it writes, and the keys and clicks given meanwhile wait
-// until it is over; a second export never starts inside the first.
+// Room for what is to come: an "Archivo" menu (files of offers, with the
+// document's file and unsaved state, the title and the questions before
+// anything is lost) belongs to the window, above LayoutVentana.
 #pragma once
 
 #include <QWidget>
-#include <functional>
-#include <optional>
-#include <vector>
 
-#include "loan/loan_form.h"
-#include "loan/offer_comparison.h"
-#include "platform/dialogs.h"
-#include "report/loan_chart_data.h"
+#include "loan/simulator_document.h"
+#include "ui/simulador/exports.h"
 #include "ui_simulador.h"
 
 class TForm4 : public QWidget, public Ui::TForm4 {
@@ -37,62 +43,31 @@ class TForm4 : public QWidget, public Ui::TForm4 {
  public:
   explicit TForm4(QWidget* parent = nullptr);
 
-  // The fields as they stand, and back.
-  hipoteca::loan::LoanForm Form() const;
-  void SetForm(const hipoteca::loan::LoanForm& form);
+  // The offers and the result on show.
+  const hipoteca::loan::SimulatorDocument& Document() const { return document_; }
 
-  // A result with the fields it was computed from.
-  struct Simulation {
-    hipoteca::loan::LoanForm form;
-    hipoteca::loan::Offer offer;  // its name is empty until it is pinned
-  };
-  // The result on show (after "Calcular" or a click on an offer), if any.
-  const std::optional<Simulation>& Current() const { return current_; }
-  // The offers pinned for the comparison, in their columns' order.
-  const std::vector<Simulation>& Offers() const { return offers_; }
-
-  void ButtonCalcularClick(QObject* Sender);
-  void ButtonAnadirOfertaClick(QObject* Sender);
-  void ButtonQuitarOfertaClick(QObject* Sender);
-  void ButtonAnadirAmortizacionClick(QObject* Sender);
-  void ButtonQuitarAmortizacionClick(QObject* Sender);
+  // What the user asks for, through the pieces' signals and buttons.
+  void Calculate();                               // "Calcular"
+  void PinResult();                               // "Añadir a la comparación"
+  void RemoveOffer(int column);                   // "Quitar de la comparación"; -1: the one on show
+  void ShowOffer(int column);                     // a click on an offer's column
+  void RenameOffer(int column, const QString& typed);  // a name edited in the comparison
   void ButtonExportarCsvClick(QObject* Sender);
   void ButtonExportarPdfClick(QObject* Sender);
-  void ButtonGuardarImagenClick(QObject* Sender);
   void ButtonCerrarClick(QObject* Sender);
-  // A click on an offer's column: its fields and its result again.
-  void TablaComparacionClick(int column);
-
-  hipoteca::SaveDialog* SaveDialogCsv;
-  hipoteca::SaveDialog* SaveDialogPdf;
-  hipoteca::SaveDialog* SaveDialogImagen;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  // Shows the current result: summary, table, comparison, chart, buttons.
+  // Redraw what the document holds: everything, or one piece.
   void ShowCurrent();
   void ShowSummary();
   void ShowTable();
   void ShowComparison();
   void ShowChart();
   void EnableActions();
-  // The variable rate's fields follow the kind of rate.
-  void FollowRateKind();
-  void AddRepaymentRow(const hipoteca::loan::RepaymentRow& row);
-  void Refuse(const hipoteca::loan::LoanFormError& error);
-  // A name another offer has: told in a box, the focus on `field`.
-  void RefuseName(QWidget* field, const std::string& why);
-  // Runs `save`, which writes `path`; a file failure is told in Spanish.
-  void SaveInSpanish(const QString& path, const std::function<void()>& save);
-  void Rename(int column, const QString& name);
-  std::vector<std::string> OfferNames() const;
 
-  std::optional<Simulation> current_;
-  std::vector<Simulation> offers_;
-  int current_offer_ = -1;  // the offer whose result is on show, or -1
-  hipoteca::LoanChart chart_;  // what the chart view draws and hovers
-  bool showing_ = false;       // the program, not the user, fills the tables
-  bool exporting_ = false;     // a file is being asked for or written
+  hipoteca::loan::SimulatorDocument document_;
+  hipoteca::SimulatorExports exports_;
 };

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the simulator window builds on without Qt: its fields read as the
-// command reads its options, the comparison of offers, and the chart's
-// points and hover figures.
+// command reads its options and kept in offer files, its document of
+// offers, the comparison of offers, and the chart's points and hover
+// figures.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <variant>
 #include <vector>
@@ -12,7 +14,25 @@
 #include "calc/cp1252.h"
 #include "loan/loan_form.h"
 #include "loan/offer_comparison.h"
+#include "loan/simulator_document.h"
 #include "report/loan_chart_data.h"
+
+namespace hipoteca::loan {
+
+// A form as its fields, for a readable failure.
+void PrintTo(const LoanForm& f, std::ostream* os) {
+  *os << "{\"" << f.capital << "\" \"" << f.term << (f.term_in_months ? "\" meses" : "\" a\xC3\xB1os") << " carencia \""
+      << f.grace << "\" tipo " << static_cast<int>(f.kind) << " \"" << f.tin << "\" \"" << f.spread << "\" \""
+      << f.euribor << "\" " << f.revision_months << " \"" << f.initial_months << "\" \"" << f.euribor_at_signing
+      << "\" \"" << f.highest_euribor << "\" costes \"" << f.opening_fee << "\" \"" << f.opening_fee_minimum
+      << "\" \"" << f.upfront_costs << "\" \"" << f.yearly_insurance << "\" \"" << f.monthly_cost << "\" productos";
+  for (const BonusRow& b : f.bonuses) *os << " \"" << b.name << ":" << b.points << ":" << b.yearly_cost << (b.taken ? "\"" : "\" no");
+  *os << " amortizaciones";
+  for (const RepaymentRow& r : f.repayments) *os << " \"" << r.month << ":" << r.amount << ":" << static_cast<int>(r.mode) << "\"";
+  *os << " \"" << f.repayment_fee << "\"}";
+}
+
+}  // namespace hipoteca::loan
 
 namespace {
 
@@ -52,8 +72,27 @@ TEST(LoanForm, ReadsAsTheCommandsTidyTexts) {
        {.capital = "200000", .term_years = "25", .tin = "2,6", .spread = "0,9", .euribor = "3",
         .initial_months = "120"}},
       {"a fixed rate leaves the variable fields unread",
-       {.capital = "1000", .term = "1", .tin = "3", .spread = "x", .euribor = ";;", .initial_months = "-"},
+       {.capital = "1000", .term = "1", .tin = "3", .spread = "x", .euribor = ";;", .initial_months = "-",
+        .euribor_at_signing = "y", .highest_euribor = "z"},
        {.capital = "1000", .term_years = "1", .tin = "3"}},
+      {"the FEIN's Euribor of a variable rate",
+       {.capital = "200000", .term = "25", .kind = RateKind::kVariable, .tin = "2,5", .spread = "0,75",
+        .euribor = "3", .euribor_at_signing = " 2,5", .highest_euribor = "5,393 "},
+       {.capital = "200000", .term_years = "25", .tin = "2,5", .spread = "0,75", .euribor = "3", .revision = "12",
+        .euribor_at_signing = "2,5", .highest_euribor = "5,393"}},
+      {"the opening fee's minimum and the monthly cost, amounts the Spanish way",
+       {.capital = "150000", .term = "30", .tin = "4,5", .opening_fee_minimum = "1.000", .monthly_cost = " 10,5"},
+       {.capital = "150000", .term_years = "30", .tin = "4,5", .opening_fee_minimum = "1000", .monthly_cost = "10,50"}},
+      // Only the products taken are simulated; a product not taken costs
+      // nothing, not even at the signing, however dear it would be.
+      {"the products taken, empty rows none",
+       {.capital = "10000", .term = "10", .tin = "3",
+        .bonuses = {{" N\xC3\xB3mina ", "0,5", "0"},
+                    {"", " ", ""},
+                    {"Seguro de vida", "0,2", "20.000", false},
+                    {"Seguro de hogar", "0,1 ", "300"}}},
+       {.capital = "10000", .term_years = "10", .tin = "3",
+        .bonuses = {"N\xC3\xB3mina:0,5:0", "Seguro de hogar:0,1:300"}}},
       {"empty repayment rows are none",
        {.capital = "150000", .term = "30", .tin = "4,5",
         .repayments = {{"", " "}, {"60", "20000", RepaymentMode::kReduceTerm}, {"", ""}, {"120", "total"}}},
@@ -69,11 +108,17 @@ TEST(LoanForm, ReadsAsTheCommandsTidyTexts) {
 
 TEST(LoanForm, RefusalsNameTheFieldAndTheTableRow) {
   const LoanForm base{.capital = "150000", .term = "30", .tin = "4,5"};
+  // Nine products: one more than a loan takes, or a file keeps.
+  std::vector<BonusRow> nine;
+  for (char k = '1'; k <= '9'; ++k) nine.push_back({std::string("Producto ") + k, "0,1", "10"});
+  std::vector<BonusRow> nine_one_not_taken = nine;
+  nine_one_not_taken[3].taken = false;
   const struct {
     const char* what;
     LoanForm form;
     LoanField field;
     int row;
+    const char* message = nullptr;  // when it matters which refusal it is
   } cases[] = {
       {"an empty capital", {.term = "30", .tin = "4,5"}, LoanField::kCapital, -1},
       // Empty, the spread of a variable rate is a refusal, not a fixed loan.
@@ -93,6 +138,31 @@ TEST(LoanForm, RefusalsNameTheFieldAndTheTableRow) {
        LoanField::kRepayment, 0},
       {"a month without an amount",
        {.capital = "150000", .term = "30", .tin = "4,5", .repayments = {{"60", ""}}}, LoanField::kRepayment, 0},
+      {"a product's points beyond 5",
+       {.capital = "150000", .term = "30", .tin = "4,5", .bonuses = {{"", "", ""}, {"N\xC3\xB3mina", "6", "0"}}},
+       LoanField::kBonus, 1},
+      {"a ninth product taken",
+       {.capital = "150000", .term = "30", .tin = "4,5", .bonuses = nine}, LoanField::kBonus, 8,
+       "escriba 8 bonificaciones como m\xC3\xA1ximo"},
+      // Not simulated, but kept in the offer's file, which must read back:
+      // a product not taken is refused as if it were taken.
+      {"an ambiguous cost of a product not taken",
+       {.capital = "150000", .term = "30", .tin = "4,5",
+        .bonuses = {{"N\xC3\xB3mina", "0,5", "0"}, {"Seguro", "0,2", "1.50.0", false}}},
+       LoanField::kBonus, 1},
+      {"a product not taken named as one taken",
+       {.capital = "150000", .term = "30", .tin = "4,5",
+        .bonuses = {{"N\xC3\xB3mina", "0,5", "0", false}, {"N\xC3\xB3mina", "0,2", "10"}}},
+       LoanField::kBonus, 0,
+       "ya hay una bonificaci\xC3\xB3n llamada \"N\xC3\xB3mina\"; d\xC3\xA9 a cada una un nombre distinto"},
+      {"two products not taken of one name",
+       {.capital = "150000", .term = "30", .tin = "4,5",
+        .bonuses = {{"Seguro", "0,5", "0", false}, {"Tarjeta", "0,1", "0"}, {"Seguro", "0,2", "10", false}}},
+       LoanField::kBonus, 2,
+       "ya hay una bonificaci\xC3\xB3n llamada \"Seguro\"; d\xC3\xA9 a cada una un nombre distinto"},
+      {"a ninth product, not taken",
+       {.capital = "150000", .term = "30", .tin = "4,5", .bonuses = nine_one_not_taken}, LoanField::kBonus, 3,
+       "escriba 8 bonificaciones como m\xC3\xA1ximo"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -102,8 +172,165 @@ TEST(LoanForm, RefusalsNameTheFieldAndTheTableRow) {
     EXPECT_EQ(error.field, c.field);
     EXPECT_EQ(error.row, c.row);
     EXPECT_FALSE(error.message.empty());
+    if (c.message != nullptr) {
+      EXPECT_EQ(error.message, c.message);
+    }
+    // The same refusal keeps the offer from a file.
+    const auto saved = SavedOfferOf({.name = "A", .form = c.form});
+    ASSERT_TRUE(std::holds_alternative<LoanFormError>(saved));
+    EXPECT_EQ(std::get<LoanFormError>(saved), error);
   }
   EXPECT_TRUE(std::holds_alternative<LoanInputs>(ReadLoanForm(base)));
+}
+
+// An offer saved with every field the window has and opened again gives
+// the same fields, where they were typed as the file writes numbers, and
+// always the same loan; what the window shows no field for (the entity,
+// the notes) and the products not taken are kept.
+TEST(LoanForm, SavedAndOpenedGivesTheSameFieldsAndLoan) {
+  const LoanForm fixed{.capital = "240000,5",
+                       .term = "30",
+                       .grace = "6",
+                       .tin = "2,95",
+                       .opening_fee = "0,5",
+                       .opening_fee_minimum = "600",
+                       .upfront_costs = "1500",
+                       .yearly_insurance = "300,25",
+                       .monthly_cost = "10",
+                       .bonuses = {{"N\xC3\xB3mina", "0,5", "0"},
+                                   {"Seguro de vida", "0,25", "420"},
+                                   {"Seguro de hogar", "0,1", "250", false},
+                                   {"Tarjeta", "0,05", "30", false}},
+                       .repayments = {{"60", "20000", RepaymentMode::kReduceTerm}, {"120", "total"}},
+                       .repayment_fee = "0,25"};
+  const LoanForm variable{.capital = "200000",
+                          .term = "300",
+                          .term_in_months = true,
+                          .kind = RateKind::kVariable,
+                          .tin = "2,5",
+                          .spread = "-0,25",
+                          .euribor = "3,2;2,9;2,5",
+                          .revision_months = 6,
+                          .initial_months = "12",
+                          .euribor_at_signing = "2,5",
+                          .highest_euribor = "5,393"};
+  LoanForm mixed = variable;
+  mixed.kind = RateKind::kMixed;
+  mixed.initial_months = "120";
+  mixed.revision_months = 12;
+  LoanForm variable_default_months = variable;
+  variable_default_months.initial_months.clear();
+
+  const struct {
+    const char* what;
+    OfferForm typed;
+    LoanForm opened;  // the fields the file gives back
+  } cases[] = {
+      {"a fixed rate with every field",
+       {.name = "Banco Alfa", .entity = "Banco Alfa, S.A.", .notes = "V\xC3\xA1lida 30 d\xC3\xAD" "as.\nSin vinculaci\xC3\xB3n.",
+        .form = fixed},
+       fixed},
+      {"a variable rate with every field", {.name = "Caja Sur", .form = variable}, variable},
+      {"a mixed rate", {.name = "Mixta", .form = mixed}, mixed},
+      {"an empty field stays empty", {.name = "Sin meses", .form = variable_default_months}, variable_default_months},
+      // Typed the Spanish way, with blanks and empty rows: the numbers as
+      // read, in the file's form, the products taken first.
+      {"Spanish amounts, blanks and empty rows",
+       {.name = "Oferta A",
+        .form = {.capital = "240.000", .term = " 30", .tin = "2.95", .upfront_costs = "1.500,50",
+                 .bonuses = {{" Seguro ", "0.20", "1.500", false}, {"", "", ""}, {"N\xC3\xB3mina", "0,5", "0"}},
+                 .repayments = {{"", ""}, {"60", "20.000"}}}},
+       {.capital = "240000", .term = "30", .tin = "2,95", .upfront_costs = "1500,5",
+        .bonuses = {{"N\xC3\xB3mina", "0,5", "0"}, {"Seguro", "0,2", "1500", false}},
+        .repayments = {{"60", "20000"}}}},
+      // The file does not tell the kinds of variable rate apart: more than
+      // a variable rate's first year at the TIN is shown as mixed.
+      {"a variable rate fixed for two years",
+       {.name = "Dos a\xC3\xB1os", .form = {.capital = "100000", .term = "20", .kind = RateKind::kVariable,
+                                         .tin = "2", .spread = "1", .euribor = "3", .initial_months = "24"}},
+       {.capital = "100000", .term = "20", .kind = RateKind::kMixed, .tin = "2", .spread = "1", .euribor = "3",
+        .initial_months = "24"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto saved = SavedOfferOf(c.typed);
+    ASSERT_TRUE(std::holds_alternative<SavedOffer>(saved));
+    OfferDocument document;
+    document.offers = {std::get<SavedOffer>(saved)};
+    document.on_show = std::get<SavedOffer>(saved);
+    const auto read = ReadOfferFile(WriteOfferFile(document), "ofertas.hipoteca");
+    ASSERT_TRUE(std::holds_alternative<OfferDocument>(read)) << std::get<OfferFileError>(read).message;
+    for (const SavedOffer& offer : {std::get<OfferDocument>(read).offers.at(0), *std::get<OfferDocument>(read).on_show}) {
+      const OfferForm opened = OfferFormOf(offer);
+      EXPECT_EQ(opened.name, c.typed.name);
+      EXPECT_EQ(opened.entity, c.typed.entity);
+      EXPECT_EQ(opened.notes, c.typed.notes);
+      EXPECT_EQ(opened.form, c.opened);
+      const auto inputs = ReadLoanForm(opened.form);
+      ASSERT_TRUE(std::holds_alternative<LoanInputs>(inputs));
+      EXPECT_EQ(std::get<LoanInputs>(inputs), std::get<LoanInputs>(ReadLoanForm(c.typed.form)));
+      EXPECT_EQ(offer, std::get<SavedOffer>(saved));
+    }
+  }
+}
+
+// The document's rules, as a person meets them: pinning, names, the fields
+// of a pinned offer, removing, renaming.
+TEST(SimulatorDocument, PinsNamesAndRemovesOffers) {
+  const auto form_of = [](const char* tin) { return LoanForm{.capital = "100000", .term = "20", .tin = tin}; };
+  const auto calculate = [&](SimulatorDocument& document, const char* tin) {
+    document.ShowResult(form_of(tin), std::get<LoanInputs>(ReadLoanForm(form_of(tin))));
+  };
+  const auto names = [](const SimulatorDocument& document) { return document.OfferNames(); };
+  SimulatorDocument document;
+  EXPECT_FALSE(document.CanPin());  // nothing calculated
+  EXPECT_EQ(document.Pin("A"), std::nullopt);
+  EXPECT_TRUE(document.Offers().empty());
+
+  calculate(document, "3");
+  EXPECT_EQ(document.Current()->offer.result.summary.payments, 240);
+  EXPECT_EQ(document.Pin(""), std::nullopt);
+  EXPECT_FALSE(document.CanPin());  // pinned already
+  calculate(document, "3,5");
+  EXPECT_EQ(document.Pin("Oferta A"),
+            "ya hay una oferta llamada \xC2\xAB" "Oferta A\xC2\xBB; escriba otro nombre");
+  EXPECT_EQ(document.CurrentOffer(), -1);
+  EXPECT_EQ(document.Pin("Mi banco"), std::nullopt);
+  for (const char* tin : {"4", "4,5"}) {
+    calculate(document, tin);
+    EXPECT_EQ(document.Pin(""), std::nullopt);
+  }
+  EXPECT_EQ(names(document), (std::vector<std::string>{"Oferta A", "Mi banco", "Oferta B", "Oferta C"}));
+  calculate(document, "5");
+  EXPECT_FALSE(document.CanPin());  // four at most
+
+  // The fields of a pinned offer, calculated again, give that offer.
+  calculate(document, "3,5");
+  EXPECT_EQ(document.CurrentOffer(), 1);
+  EXPECT_EQ(document.Current()->offer.name, "Mi banco");
+
+  // Renamed: an empty name or another offer's keeps the one it had.
+  EXPECT_EQ(document.Rename(1, ""), std::nullopt);
+  EXPECT_TRUE(document.Rename(1, "Oferta C").has_value());
+  EXPECT_EQ(document.Rename(1, "Caja Sur"), std::nullopt);
+  EXPECT_EQ(document.Current()->offer.name, "Caja Sur");  // the one on show too
+  EXPECT_EQ(names(document), (std::vector<std::string>{"Oferta A", "Caja Sur", "Oferta B", "Oferta C"}));
+
+  // Removed before the one on show, then the one on show, which stays,
+  // unpinned, and may be pinned again under the next free name.
+  EXPECT_TRUE(document.Remove(0));
+  EXPECT_EQ(document.CurrentOffer(), 0);
+  EXPECT_TRUE(document.Remove(0));
+  EXPECT_EQ(document.CurrentOffer(), -1);
+  EXPECT_TRUE(document.Current()->offer.name.empty());
+  EXPECT_FALSE(document.Remove(2));
+  EXPECT_EQ(document.NextOfferName(), "Oferta A");
+  EXPECT_TRUE(document.CanPin());
+
+  EXPECT_TRUE(document.ShowOffer(1));
+  EXPECT_EQ(document.Current()->form, form_of("4,5"));
+  EXPECT_FALSE(document.ShowOffer(2));
+  EXPECT_EQ(document.CurrentOffer(), 1);
 }
 
 // A loan result of the given payments, with the given amount owed in all.

@@ -133,8 +133,8 @@ class FileFaultsTest : public QObject {
     f.GraficodelaLenguetaActiva1->trigger();
     QVERIFY(f.Form3 != nullptr);
     TForm4* s = SimulatorOf(f);
-    s->SetForm({.capital = "100000", .term = "1", .tin = "3"});
-    s->ButtonCalcular->click();
+    s->Entrada->SetForm({.capital = "100000", .term = "1", .tin = "3"});
+    s->Entrada->ButtonCalcular->click();
     s->TabsResultados->setCurrentWidget(s->TabGrafico);
     QCoreApplication::processEvents();
 
@@ -149,8 +149,8 @@ class FileFaultsTest : public QObject {
         {"pagos.pdf", false, nullptr, f.ExportarLenguetaActivaaPDF1},
         {"cuadro.csv", true, s->ButtonExportarCsv, nullptr},
         {"informe.pdf", true, s->ButtonExportarPdf, nullptr},
-        {"prestamo.png", true, s->ButtonGuardarImagen, nullptr},
-        {"prestamo.svg", true, s->ButtonGuardarImagen, nullptr},
+        {"prestamo.png", true, s->TabGrafico->ButtonGuardarImagen, nullptr},
+        {"prestamo.svg", true, s->TabGrafico->ButtonGuardarImagen, nullptr},
     };
     const QByteArray older = "the older file, whole";
     for (const auto& kind : kinds) {
@@ -213,9 +213,9 @@ class FileFaultsTest : public QObject {
     QCOMPARE(panel.tab_index, 1);
 
     TForm4* s = SimulatorOf(f);
-    s->SetForm({.capital = "100000", .term = "40", .tin = "3"});
-    s->ButtonCalcular->click();
-    const loan::Offer& offer = s->Current()->offer;
+    s->Entrada->SetForm({.capital = "100000", .term = "40", .tin = "3"});
+    s->Entrada->ButtonCalcular->click();
+    const loan::Offer& offer = s->Document().Current()->offer;
     const NamedLoan named{offer.name, &offer.result};
     const LoanChart chart = BuildLoanChart({named}, named);
 

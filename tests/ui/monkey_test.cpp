@@ -852,16 +852,21 @@ class Monkey {
 
   // --- a click while a file is written -------------------------------------
 
-  // A click a person gives while a file is written (QueuedClick).
+  // A click a person gives while a file is written (QueuedClick), aimed at
+  // the windows as they show: once the layouts asked for by what the last
+  // command changed are done. (Each level of nested frames takes one round
+  // of posted requests; the export's repaints run them before the click is
+  // handed over, and a frame that grew would move the target away from it.)
   void QueueClickDuringExport() {
     if (queued_click_) return;
     writing_ = true;
     progress_.shown = false;
+    for (int level = 0; level < 8; ++level) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     std::vector<ClickTarget> targets = {ClickTarget::kMainTab};
     TForm4* sim = f_.Form4;
     if (sim != nullptr && sim->isVisible()) {
       targets.push_back(ClickTarget::kResultsTab);
-      if (sim->ButtonQuitarOferta->isVisible() && sim->ButtonQuitarOferta->isEnabled())
+      if (sim->TabComparacion->ButtonQuitarOferta->isVisible() && sim->TabComparacion->ButtonQuitarOferta->isEnabled())
         targets.push_back(ClickTarget::kRemoveOffer);
     }
     QueuedClick& click = queued_click_.emplace();
@@ -881,12 +886,12 @@ class Monkey {
       case ClickTarget::kRemoveOffer:
         // It removes the offer chosen in the comparison, or else the one on
         // show; with neither, nothing.
-        click.offers_before = sim->Offers().size();
-        click.removes = sim->TablaComparacion->currentColumn() >= 0 ||
-                        (sim->Current() && !sim->Current()->offer.name.empty());
-        click.probe = QObject::connect(sim->ButtonQuitarOferta, &QAbstractButton::clicked, ran);
+        click.offers_before = sim->Document().Offers().size();
+        click.removes = sim->TabComparacion->TablaComparacion->currentColumn() >= 0 ||
+                        (sim->Document().Current() && !sim->Document().Current()->offer.name.empty());
+        click.probe = QObject::connect(sim->TabComparacion->ButtonQuitarOferta, &QAbstractButton::clicked, ran);
         Log(QStringLiteral("  click on Quitar de la comparación queued"));
-        testing::QueueClick(sim->ButtonQuitarOferta);
+        testing::QueueClick(sim->TabComparacion->ButtonQuitarOferta);
         return;
     }
     click.tab = (bar->currentIndex() + 1 + Below(bar->count() - 1)) % bar->count();
@@ -927,9 +932,9 @@ class Monkey {
                    .arg(click.tab));
         break;
       case ClickTarget::kRemoveOffer:
-        if (sim->Offers().size() + (click.removes ? 1 : 0) != click.offers_before)
+        if (sim->Document().Offers().size() + (click.removes ? 1 : 0) != click.offers_before)
           Fail(QStringLiteral("simulator: the queued click left %1 offers of %2")
-                   .arg(sim->Offers().size())
+                   .arg(sim->Document().Offers().size())
                    .arg(click.offers_before));
         break;
     }
@@ -1085,15 +1090,17 @@ class Monkey {
     if (roll < 25) {
       std::vector<QLineEdit*> edits;
       for (QLineEdit* edit : sim.findChildren<QLineEdit*>())
-        if (edit->isVisible() && edit->isEnabled() && edit->parentWidget() != sim.TablaAmortizaciones->viewport())
+        if (edit->isVisible() && edit->isEnabled() &&
+            edit->parentWidget() != sim.Entrada->TablaAmortizaciones->viewport())
           edits.push_back(edit);
       if (!edits.empty()) TypeIntoField(Pick(edits), LoanText());
     } else if (roll < 32) {
-      QAbstractButton* kind = Pick(std::vector<QAbstractButton*>{sim.RadioFijo, sim.RadioVariable, sim.RadioMixto});
+      QAbstractButton* kind = Pick(
+          std::vector<QAbstractButton*>{sim.Entrada->RadioFijo, sim.Entrada->RadioVariable, sim.Entrada->RadioMixto});
       Log(QStringLiteral("simulator: click %1").arg(kind->objectName()));
       Click(kind);
     } else if (roll < 36) {
-      QComboBox* choice = OneIn(2) ? sim.ComboPlazo : sim.ComboRevision;
+      QComboBox* choice = OneIn(2) ? sim.Entrada->ComboPlazo : sim.Entrada->ComboRevision;
       if (!choice->isEnabled()) return;
       Log(QStringLiteral("simulator: key Down or Up in %1").arg(choice->objectName()));
       QTest::keyClick(choice, OneIn(2) ? Qt::Key_Down : Qt::Key_Up);
@@ -1103,19 +1110,21 @@ class Monkey {
       const loan::LoanForm form = PlausibleLoan();
       Log(QStringLiteral("simulator: a whole loan entered (capital %1, term %2)")
               .arg(QString::fromStdString(form.capital), QString::fromStdString(form.term)));
-      sim.SetForm(form);
+      sim.Entrada->SetForm(form);
     } else if (roll < 72) {
       SimulatorPress(sim);
     } else if (roll < 78) {
-      if (!sim.ButtonAnadirOferta->isEnabled()) return;
-      const std::size_t before = sim.Offers().size();
-      const QString typed = sim.EditNombreOferta->text().simplified();
+      if (!sim.Entrada->ButtonAnadirOferta->isEnabled()) return;
+      const std::size_t before = sim.Document().Offers().size();
+      const QString typed = sim.Entrada->EditNombreOferta->text().simplified();
       const bool repeated = OtherOfferHasName(sim, -1, typed);
       if (repeated) ExpectNameRefused(sim, typed);
       Log(QStringLiteral("simulator: click Añadir a la comparación"));
-      Click(sim.ButtonAnadirOferta);
-      if (sim.Offers().size() != before + (repeated ? 0 : 1))
-        Fail(QStringLiteral("simulator: %1 offers after pinning %2").arg(sim.Offers().size()).arg(Quoted(typed)));
+      Click(sim.Entrada->ButtonAnadirOferta);
+      if (sim.Document().Offers().size() != before + (repeated ? 0 : 1))
+        Fail(QStringLiteral("simulator: %1 offers after pinning %2")
+                 .arg(sim.Document().Offers().size())
+                 .arg(Quoted(typed)));
       if (!repeated) ++simulator_pins_;
     } else if (roll < 84) {
       UseComparison(sim);
@@ -1143,11 +1152,11 @@ class Monkey {
   // Rows of early repayments added (their month typed in the editor that
   // opens), changed or removed.
   void RepaymentRows(TForm4& sim) {
-    QTableWidget* table = sim.TablaAmortizaciones;
+    QTableWidget* table = sim.Entrada->TablaAmortizaciones;
     const int roll = Below(4);
     if (roll == 0 || table->rowCount() == 0) {
       Log(QStringLiteral("simulator: click Añadir (repayment) and type a month"));
-      Click(sim.ButtonAnadirAmortizacion);
+      Click(sim.Entrada->ButtonAnadirAmortizacion);
       QWidget* editor = table->viewport()->findChild<QLineEdit*>();
       if (editor == nullptr) {
         Fail(QStringLiteral("simulator: no editor for the new repayment's month"));
@@ -1158,7 +1167,7 @@ class Monkey {
       QCoreApplication::processEvents();
     } else if (roll == 1) {
       Log(QStringLiteral("simulator: click Quitar (repayment)"));
-      Click(sim.ButtonQuitarAmortizacion);
+      Click(sim.Entrada->ButtonQuitarAmortizacion);
     } else {
       const int row = Below(table->rowCount());
       const int col = Below(3);
@@ -1172,16 +1181,17 @@ class Monkey {
   // "Calcular", by its button or by Return in a field: the refusal the
   // fields give, with the field named and focused, or their result shown.
   void SimulatorPress(TForm4& sim) {
-    const loan::LoanForm form = sim.Form();
+    const loan::LoanForm form = sim.Entrada->Form();
     const auto read = loan::ReadLoanForm(form);
     std::vector<QLineEdit*> edits;
     for (QLineEdit* edit : sim.findChildren<QLineEdit*>())
-      if (edit->isVisible() && edit->isEnabled() && edit->parentWidget() != sim.TablaAmortizaciones->viewport())
+      if (edit->isVisible() && edit->isEnabled() &&
+          edit->parentWidget() != sim.Entrada->TablaAmortizaciones->viewport())
         edits.push_back(edit);
     expected_boxes_.reset();  // checked here
     if (OneIn(2) || edits.empty()) {
       Log(QStringLiteral("simulator: click Calcular"));
-      Click(sim.ButtonCalcular);
+      Click(sim.Entrada->ButtonCalcular);
     } else {
       QLineEdit* edit = Pick(edits);
       Log(QStringLiteral("simulator: Return in %1").arg(edit->objectName()));
@@ -1200,14 +1210,14 @@ class Monkey {
     }
     if (!boxes_.empty()) Fail(QStringLiteral("simulator: a box after a good press: \"%1\"").arg(boxes_[0]));
     const loan::LoanInputs& inputs = std::get<loan::LoanInputs>(read);
-    if (!sim.Current() || sim.Current()->offer.inputs != inputs)
+    if (!sim.Document().Current() || sim.Document().Current()->offer.inputs != inputs)
       Fail(QStringLiteral("simulator: the result shown is not of the fields' loan"));
     ++simulator_results_;
   }
 
   // The comparison: an offer loaded by a click, renamed, or removed.
   void UseComparison(TForm4& sim) {
-    QTableWidget* table = sim.TablaComparacion;
+    QTableWidget* table = sim.TabComparacion->TablaComparacion;
     if (table->columnCount() == 0) return;
     sim.TabsResultados->setCurrentWidget(sim.TabComparacion);
     QCoreApplication::processEvents();
@@ -1217,31 +1227,31 @@ class Monkey {
         Log(QStringLiteral("simulator: click offer %1").arg(col));
         const QRect cell = table->visualItemRect(table->item(1 + Below(table->rowCount() - 1), col));
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
-        if (sim.Form() != sim.Offers().at(static_cast<std::size_t>(col)).form)
+        if (sim.Entrada->Form() != sim.Document().Offers().at(static_cast<std::size_t>(col)).form)
           Fail(QStringLiteral("simulator: a click on offer %1 did not bring its fields back").arg(col));
         break;
       }
       case 1: {
         const QString name = OneIn(2) ? LoanText() : Pick(std::vector<QString>{"Mi banco", "Caja  Sur", "Oferta A"});
         Log(QStringLiteral("simulator: offer %1 renamed %2").arg(col).arg(Quoted(name)));
-        const std::string before = sim.Offers().at(static_cast<std::size_t>(col)).offer.name;
-        const QString tidy = name.simplified().left(sim.EditNombreOferta->maxLength());
+        const std::string before = sim.Document().Offers().at(static_cast<std::size_t>(col)).offer.name;
+        const QString tidy = name.simplified().left(sim.Entrada->EditNombreOferta->maxLength());
         // The name of another offer is refused in a box, and the old one stays.
         const bool repeated = OtherOfferHasName(sim, col, tidy);
         if (repeated) ExpectNameRefused(sim, tidy);
         table->item(0, col)->setText(name);
         QCoreApplication::processEvents();  // the refusal's box comes once the cell is done
-        const std::string after = sim.Offers().at(static_cast<std::size_t>(col)).offer.name;
+        const std::string after = sim.Document().Offers().at(static_cast<std::size_t>(col)).offer.name;
         if (QString::fromStdString(after) != (tidy.isEmpty() || repeated ? QString::fromStdString(before) : tidy))
           Fail(QStringLiteral("simulator: offer renamed \"%1\"").arg(QString::fromStdString(after)));
         break;
       }
       default: {
         Log(QStringLiteral("simulator: remove offer %1").arg(col));
-        const std::size_t before = sim.Offers().size();
+        const std::size_t before = sim.Document().Offers().size();
         table->setCurrentCell(0, col);
-        Click(sim.ButtonQuitarOferta);
-        if (sim.Offers().size() + 1 != before) Fail(QStringLiteral("simulator: the offer was not removed"));
+        Click(sim.TabComparacion->ButtonQuitarOferta);
+        if (sim.Document().Offers().size() + 1 != before) Fail(QStringLiteral("simulator: the offer was not removed"));
         break;
       }
     }
@@ -1249,23 +1259,26 @@ class Monkey {
 
   // Whether an offer but the one in `column` (-1: none) is called `name`.
   static bool OtherOfferHasName(const TForm4& sim, int column, const QString& name) {
-    for (std::size_t k = 0; k < sim.Offers().size(); ++k)
-      if (static_cast<int>(k) != column && QString::fromStdString(sim.Offers()[k].offer.name) == name) return true;
+    for (std::size_t k = 0; k < sim.Document().Offers().size(); ++k)
+      if (static_cast<int>(k) != column && QString::fromStdString(sim.Document().Offers()[k].offer.name) == name)
+        return true;
     return false;
   }
 
   void ExpectNameRefused(const TForm4& sim, const QString& name) {
-    expected_boxes_ = std::vector<QString>{sim.EditNombreOferta->accessibleName() +
-                                           QStringLiteral(": ya hay una oferta llamada «%1»; escriba otro nombre.").arg(name)};
+    expected_boxes_ =
+        std::vector<QString>{sim.Entrada->EditNombreOferta->accessibleName() +
+                             QStringLiteral(": ya hay una oferta llamada «%1»; escriba otro nombre.").arg(name)};
   }
 
   // "Exportar CSV…", "Exportar informe PDF…" or "Guardar imagen…" through
   // the save dialog.
   void SimulatorFile(TForm4& sim) {
-    if (!sim.Current()) return;
+    if (!sim.Document().Current()) return;
     std::int64_t rows = 0;
-    for (const auto& offer : sim.Offers()) rows += static_cast<std::int64_t>(offer.offer.result.rows.size());
-    if (sim.Offers().empty()) rows = static_cast<std::int64_t>(sim.Current()->offer.result.rows.size());
+    for (const auto& offer : sim.Document().Offers()) rows += static_cast<std::int64_t>(offer.offer.result.rows.size());
+    if (sim.Document().Offers().empty())
+      rows = static_cast<std::int64_t>(sim.Document().Current()->offer.result.rows.size());
     simulator_rows_ = rows;
     ForgetTheLastSave();
     switch (Below(3)) {
@@ -1285,7 +1298,7 @@ class Monkey {
         sim.TabsResultados->setCurrentWidget(sim.TabGrafico);
         QCoreApplication::processEvents();
         Log(QStringLiteral("simulator: click Guardar imagen"));
-        Click(sim.ButtonGuardarImagen);
+        Click(sim.TabGrafico->ButtonGuardarImagen);
         CheckSavedFile(QStringLiteral("simulator chart image"), [](const QString& path, const QByteArray& bytes) {
           return path.endsWith(QLatin1String(".svg")) ? bytes.contains("<svg") : bytes.startsWith("\x89PNG\r\n");
         });
@@ -1298,12 +1311,12 @@ class Monkey {
   // The pointer over the chart, keys in the table of months, Tab along the
   // window.
   void LookAtResults(TForm4& sim) {
-    if (sim.GraficoPrestamo->isVisible() && OneIn(2)) {
-      QWidget* viewport = sim.GraficoPrestamo->viewport();
+    if (sim.TabGrafico->GraficoPrestamo->isVisible() && OneIn(2)) {
+      QWidget* viewport = sim.TabGrafico->GraficoPrestamo->viewport();
       const QPoint at(Below(viewport->width()), Below(viewport->height()));
       Log(QStringLiteral("simulator: pointer over the chart at %1, %2").arg(at.x()).arg(at.y()));
       QTest::mouseMove(viewport, at);
-    } else if (sim.GridCuadro->isVisible() && OneIn(2)) {
+    } else if (sim.TabCuadro->GridCuadro->isVisible() && OneIn(2)) {
       static const std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> kKeys = {
           {Qt::Key_Down, Qt::NoModifier},  {Qt::Key_PageDown, Qt::NoModifier}, {Qt::Key_End, Qt::ControlModifier},
           {Qt::Key_A, Qt::ControlModifier}, {Qt::Key_C, Qt::ControlModifier}, {Qt::Key_Right, Qt::ShiftModifier}};
@@ -1311,12 +1324,12 @@ class Monkey {
       Log(QStringLiteral("simulator: key %1 (modifiers %2) in the table of months")
               .arg(QKeySequence(key).toString())
               .arg(modifiers.toInt()));
-      sim.GridCuadro->setFocus();
-      QTest::keyClick(sim.GridCuadro, key, modifiers);
+      sim.TabCuadro->GridCuadro->setFocus();
+      QTest::keyClick(sim.TabCuadro->GridCuadro, key, modifiers);
     } else {
       QWidget* focused = sim.focusWidget() != nullptr ? sim.focusWidget() : &sim;
       // Tab out of a cell's editor would open the next cell's.
-      if (focused->parentWidget() == sim.TablaAmortizaciones->viewport()) return;
+      if (focused->parentWidget() == sim.Entrada->TablaAmortizaciones->viewport()) return;
       Log(QStringLiteral("simulator: Tab from %1").arg(focused->objectName()));
       QTest::keyClick(focused, Qt::Key_Tab);
     }
@@ -1327,24 +1340,25 @@ class Monkey {
   void CheckSimulator() {
     const TForm4* sim = f_.Form4;
     if (sim == nullptr) return;
-    const auto& current = sim->Current();
+    const auto& current = sim->Document().Current();
     const std::size_t months = current ? current->offer.result.rows.size() : 1;
-    if (sim->GridCuadro->Data().RowCount() != static_cast<int>(months) + 1)
+    if (sim->TabCuadro->GridCuadro->Data().RowCount() != static_cast<int>(months) + 1)
       Fail(QStringLiteral("simulator: the table has %1 rows for %2 months")
-               .arg(sim->GridCuadro->Data().RowCount())
+               .arg(sim->TabCuadro->GridCuadro->Data().RowCount())
                .arg(months));
-    if (sim->Offers().size() > loan::kMaxOffers ||
-        sim->TablaComparacion->columnCount() != static_cast<int>(sim->Offers().size()))
+    if (sim->Document().Offers().size() > loan::kMaxOffers ||
+        sim->TabComparacion->TablaComparacion->columnCount() != static_cast<int>(sim->Document().Offers().size()))
       Fail(QStringLiteral("simulator: %1 offers in %2 columns")
-               .arg(sim->Offers().size())
-               .arg(sim->TablaComparacion->columnCount()));
+               .arg(sim->Document().Offers().size())
+               .arg(sim->TabComparacion->TablaComparacion->columnCount()));
     std::size_t longest = current ? current->offer.result.rows.size() : 0;
-    for (const auto& offer : sim->Offers()) longest = std::max(longest, offer.offer.result.rows.size());
-    if (sim->GraficoPrestamo->Data().x.size() != longest)
+    for (const auto& offer : sim->Document().Offers()) longest = std::max(longest, offer.offer.result.rows.size());
+    if (sim->TabGrafico->GraficoPrestamo->Data().x.size() != longest)
       Fail(QStringLiteral("simulator: the chart has %1 months, the longest loan %2")
-               .arg(sim->GraficoPrestamo->Data().x.size())
+               .arg(sim->TabGrafico->GraficoPrestamo->Data().x.size())
                .arg(longest));
-    if (sim->ButtonAnadirOferta->isEnabled() && (!current || sim->Offers().size() >= loan::kMaxOffers))
+    if (sim->Entrada->ButtonAnadirOferta->isEnabled() &&
+        (!current || sim->Document().Offers().size() >= loan::kMaxOffers))
       Fail(QStringLiteral("simulator: \"Añadir a la comparación\" offered with nothing to add"));
     if (sim->ButtonExportarPdf->isEnabled() != current.has_value())
       Fail(QStringLiteral("simulator: \"Exportar informe PDF…\" does not follow the result"));

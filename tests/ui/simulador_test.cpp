@@ -132,23 +132,24 @@ void TypeCell(QTableWidget* table, int row, int col, const QString& text) {
 // Clears the form by typing, then types the offer and presses "Calcular".
 void Type(TForm4* s, const Typed& offer) {
   for (QLineEdit* edit : s->findChildren<QLineEdit*>())
-    if (edit != s->EditNombreOferta) edit->clear();
-  while (s->TablaAmortizaciones->rowCount() > 0) QTest::mouseClick(s->ButtonQuitarAmortizacion, Qt::LeftButton);
+    if (edit != s->Entrada->EditNombreOferta) edit->clear();
+  while (s->Entrada->TablaAmortizaciones->rowCount() > 0)
+    QTest::mouseClick(s->Entrada->ButtonQuitarAmortizacion, Qt::LeftButton);
   QTest::mouseClick(s->findChild<QRadioButton*>(offer.kind), Qt::LeftButton);
-  s->ComboPlazo->setCurrentIndex(offer.command.contains("--plazo-meses") ? 1 : 0);
+  s->Entrada->ComboPlazo->setCurrentIndex(offer.command.contains("--plazo-meses") ? 1 : 0);
   for (const auto& [field, text] : offer.fields) TypeInto(s->findChild<QLineEdit*>(field), text);
   for (const auto& [month, amount, mode] : offer.repayments) {
-    QTest::mouseClick(s->ButtonAnadirAmortizacion, Qt::LeftButton);
-    const int row = s->TablaAmortizaciones->rowCount() - 1;
+    QTest::mouseClick(s->Entrada->ButtonAnadirAmortizacion, Qt::LeftButton);
+    const int row = s->Entrada->TablaAmortizaciones->rowCount() - 1;
     // "Añadir" opens the month's editor at once.
     QTest::keyClicks(QApplication::focusWidget(), month);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCoreApplication::processEvents();
-    TypeCell(s->TablaAmortizaciones, row, 1, amount);
-    TypeCell(s->TablaAmortizaciones, row, 2, mode);
+    TypeCell(s->Entrada->TablaAmortizaciones, row, 1, amount);
+    TypeCell(s->Entrada->TablaAmortizaciones, row, 2, mode);
   }
-  TypeInto(s->EditNombreOferta, offer.name);
-  QTest::keyClick(s->EditCapital, Qt::Key_Return);  // Return in any field runs "Calcular"
+  TypeInto(s->Entrada->EditNombreOferta, offer.name);
+  QTest::keyClick(s->Entrada->EditCapital, Qt::Key_Return);  // Return in any field runs "Calcular"
 }
 
 // A PDF's words with their boxes, page by page, as pdftotext -bbox gives them.
@@ -246,10 +247,10 @@ class SimuladorTest : public QObject {
     for (const Typed& offer : kOffers) {
       Type(s, offer);
       QVERIFY2(boxes.boxes.empty(), qPrintable(boxes.boxes.empty() ? QString() : boxes.boxes.front().text));
-      QVERIFY(s->Current().has_value());
+      QVERIFY(s->Document().Current().has_value());
       json.push_back(Json(offer.command));
       const QJsonObject summary = json.back()["resumen"].toObject();
-      const loan::LoanSummary& shown = s->Current()->offer.result.summary;
+      const loan::LoanSummary& shown = s->Document().Current()->offer.result.summary;
       QCOMPARE(shown.first_payment, std::llround(summary["cuota_inicial"].toDouble() * 100));
       QCOMPARE(shown.payments, summary["cuotas"].toInt());
       QCOMPARE(shown.total_cost, std::llround(summary["coste_total"].toDouble() * 100));
@@ -257,18 +258,18 @@ class SimuladorTest : public QObject {
       QCOMPARE(QString::fromStdString(shown.tae).toDouble(), summary["tae"].toDouble());
       // The summary block shows those figures, the amount owed (capital
       // included) under its own name.
-      const QString block = s->LabelResumen->text();
+      const QString block = s->Resumen->LabelResumen->text();
       QVERIFY(block.contains(QStringLiteral("Importe total adeudado:")) && !block.contains(QStringLiteral("Coste total")));
       for (const char* key : {"cuota_inicial", "total_intereses", "importe_total_adeudado"})
         QVERIFY2(block.contains(Money(summary[key].toDouble())), key);
       QCOMPARE(summary.contains("ahorro_intereses"), !offer.repayments.empty());
       if (!offer.repayments.empty()) QVERIFY(block.contains(Money(summary["ahorro_intereses"].toDouble())));
       // The table shows every month.
-      QCOMPARE(s->GridCuadro->Data().RowCount(), summary["cuotas"].toInt() + 1);
-      QTest::mouseClick(s->ButtonAnadirOferta, Qt::LeftButton);
+      QCOMPARE(s->TabCuadro->GridCuadro->Data().RowCount(), summary["cuotas"].toInt() + 1);
+      QTest::mouseClick(s->Entrada->ButtonAnadirOferta, Qt::LeftButton);
     }
 
-    QTableWidget* table = s->TablaComparacion;
+    QTableWidget* table = s->TabComparacion->TablaComparacion;
     QCOMPARE(table->columnCount(), 3);
     double lowest = 1e300;
     for (const QJsonObject& j : json)
@@ -294,7 +295,7 @@ class SimuladorTest : public QObject {
       const bool cheapest = summary["importe_total_adeudado"].toDouble() == lowest;
       QCOMPARE(table->item(6, k)->font().bold(), cheapest);
       if (cheapest)
-        QCOMPARE(s->LabelMenorCoste->text(),
+        QCOMPARE(s->TabComparacion->LabelMenorCoste->text(),
                  "Menor importe total adeudado: " + kOffers[k].name + " (" + Money(lowest) + ")");
     }
     QCOMPARE(table->verticalHeaderItem(2)->text(), QStringLiteral("Cuota más alta"));
@@ -335,16 +336,16 @@ class SimuladorTest : public QObject {
     for (const auto& c : cases) {
       const QString field_name = QString::fromLatin1(c.field);
       QLineEdit* field = s->findChild<QLineEdit*>(field_name);
-      s->SetForm({.capital = "150000", .term = "30",
-                  .kind = field_name == "EditDiferencial" || field_name == "EditEuribor" ||
-                                  field_name == "EditMesesIniciales"
-                              ? loan::RateKind::kVariable
-                              : loan::RateKind::kFixed,
-                  .tin = "4", .spread = "1", .euribor = "3"});
+      s->Entrada->SetForm({.capital = "150000", .term = "30",
+                           .kind = field_name == "EditDiferencial" || field_name == "EditEuribor" ||
+                                           field_name == "EditMesesIniciales"
+                                       ? loan::RateKind::kVariable
+                                       : loan::RateKind::kFixed,
+                           .tin = "4", .spread = "1", .euribor = "3"});
       field->setText(c.text);
-      s->EditNombreOferta->setFocus();
+      s->Entrada->EditNombreOferta->setFocus();
       RecordedBoxes boxes;
-      QTest::mouseClick(s->ButtonCalcular, Qt::LeftButton);
+      QTest::mouseClick(s->Entrada->ButtonCalcular, Qt::LeftButton);
       const CommandRun command = Simulacion(c.command);
       QCOMPARE(command.status, 2);
       const QString said = command.err.mid(command.err.indexOf(QLatin1String(": ")) + 2);
@@ -353,14 +354,14 @@ class SimuladorTest : public QObject {
       QCOMPARE(boxes.boxes[0].text,
                QString::fromStdString(ErrorBoxText((c.label + ": " + said).toStdString())));
       QCOMPARE(s->focusWidget(), field);
-      QVERIFY(!s->Current().has_value());
+      QVERIFY(!s->Document().Current().has_value());
     }
 
     // An early repayment: the box names its row, the focus goes to it.
-    s->SetForm({.capital = "150000", .term = "30", .tin = "4",
-                .repayments = {{"60", "1000"}, {"", ""}, {"400", "1000", loan::RepaymentMode::kReduceTerm}}});
+    s->Entrada->SetForm({.capital = "150000", .term = "30", .tin = "4",
+                         .repayments = {{"60", "1000"}, {"", ""}, {"400", "1000", loan::RepaymentMode::kReduceTerm}}});
     RecordedBoxes boxes;
-    QTest::mouseClick(s->ButtonCalcular, Qt::LeftButton);
+    QTest::mouseClick(s->Entrada->ButtonCalcular, Qt::LeftButton);
     const CommandRun command =
         Simulacion({"--capital", "150000", "--plazo", "30", "--tin", "4", "--amortizar", "60:1000:cuota",
                     "--amortizar", "400:1000:plazo"});
@@ -369,62 +370,65 @@ class SimuladorTest : public QObject {
     QVERIFY(command.err.startsWith(QStringLiteral("--amortizar n.º 2: ")));
     QCOMPARE(boxes.boxes.at(0).text,
              "Amortizaciones anticipadas, fila 3: " + command.err.mid(QStringLiteral("--amortizar n.º 2: ").size()) + ".");
-    QCOMPARE(s->focusWidget(), s->TablaAmortizaciones);
-    QCOMPARE(s->TablaAmortizaciones->currentRow(), 2);
+    QCOMPARE(s->focusWidget(), s->Entrada->TablaAmortizaciones);
+    QCOMPARE(s->Entrada->TablaAmortizaciones->currentRow(), 2);
   }
 
   void offersArePinnedRenamedLoadedAndRemoved() {
     Forms forms;
     TForm4* s = OpenSimulator(forms.form1);
-    QVERIFY(!s->ButtonAnadirOferta->isEnabled());  // nothing computed yet
+    QVERIFY(!s->Entrada->ButtonAnadirOferta->isEnabled());  // nothing computed yet
     const char* const tins[] = {"3", "3,5", "4", "4,5"};
     for (const char* tin : tins) {
-      s->SetForm({.capital = "100000", .term = "20", .tin = tin});
-      QTest::mouseClick(s->ButtonCalcular, Qt::LeftButton);
-      QVERIFY(s->ButtonAnadirOferta->isEnabled());
-      QTest::mouseClick(s->ButtonAnadirOferta, Qt::LeftButton);
-      QVERIFY(!s->ButtonAnadirOferta->isEnabled());  // this result is pinned
+      s->Entrada->SetForm({.capital = "100000", .term = "20", .tin = tin});
+      QTest::mouseClick(s->Entrada->ButtonCalcular, Qt::LeftButton);
+      QVERIFY(s->Entrada->ButtonAnadirOferta->isEnabled());
+      QTest::mouseClick(s->Entrada->ButtonAnadirOferta, Qt::LeftButton);
+      QVERIFY(!s->Entrada->ButtonAnadirOferta->isEnabled());  // this result is pinned
     }
     QStringList names;
-    for (const auto& offer : s->Offers()) names << QString::fromStdString(offer.offer.name);
+    for (const auto& offer : s->Document().Offers()) names << QString::fromStdString(offer.offer.name);
     QCOMPARE(names, (QStringList{"Oferta A", "Oferta B", "Oferta C", "Oferta D"}));
-    s->EditTin->setText("5");
-    QTest::mouseClick(s->ButtonCalcular, Qt::LeftButton);
-    QVERIFY(!s->ButtonAnadirOferta->isEnabled());  // four at most
-    QVERIFY(s->LabelMenorCoste->text().startsWith(QStringLiteral("Menor importe total adeudado: Oferta A (")));
+    s->Entrada->EditTin->setText("5");
+    QTest::mouseClick(s->Entrada->ButtonCalcular, Qt::LeftButton);
+    QVERIFY(!s->Entrada->ButtonAnadirOferta->isEnabled());  // four at most
+    QVERIFY(
+        s->TabComparacion->LabelMenorCoste->text().startsWith(QStringLiteral("Menor importe total adeudado: Oferta A (")));
 
     // A click on an offer brings back its fields and its result.
-    QTableWidget* table = s->TablaComparacion;
+    QTableWidget* table = s->TabComparacion->TablaComparacion;
     const QRect cell = table->visualItemRect(table->item(3, 1));
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
-    QCOMPARE(s->EditTin->text(), QStringLiteral("3,5"));
-    QCOMPARE(s->Current()->offer.name, std::string("Oferta B"));
-    QCOMPARE(s->GraficoPrestamo->Data().subtitle.at(0), std::string("Intereses y capital de la cuota: Oferta B"));
+    QCOMPARE(s->Entrada->EditTin->text(), QStringLiteral("3,5"));
+    QCOMPARE(s->Document().Current()->offer.name, std::string("Oferta B"));
+    QCOMPARE(s->TabGrafico->GraficoPrestamo->Data().subtitle.at(0),
+             std::string("Intereses y capital de la cuota: Oferta B"));
 
     // Renamed in its cell: the chart and the note follow; empty keeps it.
     table->item(0, 0)->setText(QStringLiteral("  Mi banco "));
-    QCOMPARE(s->Offers().at(0).offer.name, std::string("Mi banco"));
+    QCOMPARE(s->Document().Offers().at(0).offer.name, std::string("Mi banco"));
     QCOMPARE(table->item(0, 0)->text(), QStringLiteral("Mi banco"));
-    QVERIFY(s->LabelMenorCoste->text().startsWith(QStringLiteral("Menor importe total adeudado: Mi banco (")));
-    QCOMPARE(s->GraficoPrestamo->Data().series.at(2).name, std::string("Mi banco"));
+    QVERIFY(
+        s->TabComparacion->LabelMenorCoste->text().startsWith(QStringLiteral("Menor importe total adeudado: Mi banco (")));
+    QCOMPARE(s->TabGrafico->GraficoPrestamo->Data().series.at(2).name, std::string("Mi banco"));
     table->item(0, 0)->setText(QString());
-    QCOMPARE(s->Offers().at(0).offer.name, std::string("Mi banco"));
+    QCOMPARE(s->Document().Offers().at(0).offer.name, std::string("Mi banco"));
 
     // Removed: the columns close up, and the first free letter is offered
     // again (A's, since it was renamed).
     table->setCurrentCell(0, 1);
-    QTest::mouseClick(s->ButtonQuitarOferta, Qt::LeftButton);
+    QTest::mouseClick(s->TabComparacion->ButtonQuitarOferta, Qt::LeftButton);
     QCOMPARE(table->columnCount(), 3);
     QCOMPARE(table->item(0, 1)->text(), QStringLiteral("Oferta C"));
-    QCOMPARE(s->EditNombreOferta->text(), QStringLiteral("Oferta A"));
+    QCOMPARE(s->Entrada->EditNombreOferta->text(), QStringLiteral("Oferta A"));
     // Oferta B was on show: it stays, no longer pinned, and may be pinned again.
-    QVERIFY(s->ButtonAnadirOferta->isEnabled());
-    QVERIFY(s->Current()->offer.name.empty());
+    QVERIFY(s->Entrada->ButtonAnadirOferta->isEnabled());
+    QVERIFY(s->Document().Current()->offer.name.empty());
     // "Calcular" on the fields of a pinned offer gives that offer again.
-    s->SetForm(s->Offers().at(2).form);
-    QTest::mouseClick(s->ButtonCalcular, Qt::LeftButton);
-    QCOMPARE(s->Current()->offer.name, std::string("Oferta D"));
-    QVERIFY(!s->ButtonAnadirOferta->isEnabled());
+    s->Entrada->SetForm(s->Document().Offers().at(2).form);
+    QTest::mouseClick(s->Entrada->ButtonCalcular, Qt::LeftButton);
+    QCOMPARE(s->Document().Current()->offer.name, std::string("Oferta D"));
+    QVERIFY(!s->Entrada->ButtonAnadirOferta->isEnabled());
   }
 
   // Two offers never share a name, which "Menor importe total adeudado" must name: a
@@ -436,34 +440,35 @@ class SimuladorTest : public QObject {
     RecordedBoxes boxes;
     const QString refused = QStringLiteral("Nombre de la oferta: ya hay una oferta llamada «Mi banco»; escriba otro nombre.");
     for (const char* tin : {"3", "4"}) {
-      s->SetForm({.capital = "100000", .term = "20", .tin = tin});
-      QTest::mouseClick(s->ButtonCalcular, Qt::LeftButton);
-      s->EditNombreOferta->setText(QStringLiteral(" Mi  banco "));
-      QTest::mouseClick(s->ButtonAnadirOferta, Qt::LeftButton);
+      s->Entrada->SetForm({.capital = "100000", .term = "20", .tin = tin});
+      QTest::mouseClick(s->Entrada->ButtonCalcular, Qt::LeftButton);
+      s->Entrada->EditNombreOferta->setText(QStringLiteral(" Mi  banco "));
+      QTest::mouseClick(s->Entrada->ButtonAnadirOferta, Qt::LeftButton);
     }
-    QCOMPARE(s->Offers().size(), std::size_t{1});
+    QCOMPARE(s->Document().Offers().size(), std::size_t{1});
     QCOMPARE(boxes.boxes.size(), std::size_t{1});
     QCOMPARE(boxes.boxes[0].text, refused);
-    QCOMPARE(s->focusWidget(), s->EditNombreOferta);
-    s->EditNombreOferta->setText(QStringLiteral("Caja Sur"));
-    QTest::mouseClick(s->ButtonAnadirOferta, Qt::LeftButton);
-    QCOMPARE(s->Offers().size(), std::size_t{2});
+    QCOMPARE(s->focusWidget(), s->Entrada->EditNombreOferta);
+    s->Entrada->EditNombreOferta->setText(QStringLiteral("Caja Sur"));
+    QTest::mouseClick(s->Entrada->ButtonAnadirOferta, Qt::LeftButton);
+    QCOMPARE(s->Document().Offers().size(), std::size_t{2});
 
     // Renamed in the comparison to the other's name: refused, kept; the box
     // comes once the cell's editor is closed.
-    s->TablaComparacion->item(0, 1)->setText(QStringLiteral("Mi banco"));
+    s->TabComparacion->TablaComparacion->item(0, 1)->setText(QStringLiteral("Mi banco"));
     QCoreApplication::processEvents();
     QCOMPARE(boxes.boxes.size(), std::size_t{2});
     QCOMPARE(boxes.boxes[1].text, refused);
-    QCOMPARE(s->Offers().at(1).offer.name, std::string("Caja Sur"));
-    QCOMPARE(s->TablaComparacion->item(0, 1)->text(), QStringLiteral("Caja Sur"));
+    QCOMPARE(s->Document().Offers().at(1).offer.name, std::string("Caja Sur"));
+    QCOMPARE(s->TabComparacion->TablaComparacion->item(0, 1)->text(), QStringLiteral("Caja Sur"));
     // Its own name again, or another, is taken.
-    s->TablaComparacion->item(0, 0)->setText(QStringLiteral("Mi banco"));
-    s->TablaComparacion->item(0, 1)->setText(QStringLiteral("Caja Norte"));
+    s->TabComparacion->TablaComparacion->item(0, 0)->setText(QStringLiteral("Mi banco"));
+    s->TabComparacion->TablaComparacion->item(0, 1)->setText(QStringLiteral("Caja Norte"));
     QCoreApplication::processEvents();
     QCOMPARE(boxes.boxes.size(), std::size_t{2});
-    QCOMPARE(s->Offers().at(1).offer.name, std::string("Caja Norte"));
-    QVERIFY(s->LabelMenorCoste->text().startsWith(QStringLiteral("Menor importe total adeudado: Mi banco (")));
+    QCOMPARE(s->Document().Offers().at(1).offer.name, std::string("Caja Norte"));
+    QVERIFY(
+        s->TabComparacion->LabelMenorCoste->text().startsWith(QStringLiteral("Menor importe total adeudado: Mi banco (")));
   }
 
   // Choosing "Mixto" offers ten years at the TIN; the variable fields only
@@ -471,19 +476,19 @@ class SimuladorTest : public QObject {
   void kindsOfRate() {
     Forms forms;
     TForm4* s = OpenSimulator(forms.form1);
-    QVERIFY(s->RadioFijo->isChecked());
-    QVERIFY(!s->EditEuribor->isEnabled() && !s->ComboRevision->isEnabled());
-    QTest::mouseClick(s->RadioMixto, Qt::LeftButton);
-    QCOMPARE(s->EditMesesIniciales->text(), QStringLiteral("120"));
-    QVERIFY(s->EditEuribor->isEnabled() && s->ComboRevision->isEnabled());
-    QTest::mouseClick(s->RadioVariable, Qt::LeftButton);
-    QCOMPARE(s->EditMesesIniciales->text(), QStringLiteral("12"));
+    QVERIFY(s->Entrada->RadioFijo->isChecked());
+    QVERIFY(!s->Entrada->EditEuribor->isEnabled() && !s->Entrada->ComboRevision->isEnabled());
+    QTest::mouseClick(s->Entrada->RadioMixto, Qt::LeftButton);
+    QCOMPARE(s->Entrada->EditMesesIniciales->text(), QStringLiteral("120"));
+    QVERIFY(s->Entrada->EditEuribor->isEnabled() && s->Entrada->ComboRevision->isEnabled());
+    QTest::mouseClick(s->Entrada->RadioVariable, Qt::LeftButton);
+    QCOMPARE(s->Entrada->EditMesesIniciales->text(), QStringLiteral("12"));
     QStringList revisions;
-    for (int k = 0; k < s->ComboRevision->count(); ++k) revisions << s->ComboRevision->itemText(k);
+    for (int k = 0; k < s->Entrada->ComboRevision->count(); ++k) revisions << s->Entrada->ComboRevision->itemText(k);
     QCOMPARE(revisions, (QStringList{"cada mes", "cada 3 meses", "cada 6 meses", "cada 12 meses"}));
-    QCOMPARE(s->ComboRevision->currentText(), QStringLiteral("cada 12 meses"));
-    s->ComboRevision->setCurrentIndex(1);
-    QCOMPARE(s->Form().revision_months, 3);
+    QCOMPARE(s->Entrada->ComboRevision->currentText(), QStringLiteral("cada 12 meses"));
+    s->Entrada->ComboRevision->setCurrentIndex(1);
+    QCOMPARE(s->Entrada->Form().revision_months, 3);
   }
 
   void keyboardAndNames() {
@@ -491,10 +496,10 @@ class SimuladorTest : public QObject {
     TForm4* s = OpenSimulator(forms.form1);
     s->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(s));
-    s->SetForm({.capital = "100000", .term = "20", .kind = loan::RateKind::kVariable, .tin = "3", .spread = "1",
-                .euribor = "3"});
-    QTest::keyClick(s->EditEuribor, Qt::Key_Enter, Qt::KeypadModifier);
-    QVERIFY(s->Current().has_value());
+    s->Entrada->SetForm({.capital = "100000", .term = "20", .kind = loan::RateKind::kVariable, .tin = "3",
+                         .spread = "1", .euribor = "3"});
+    QTest::keyClick(s->Entrada->EditEuribor, Qt::Key_Enter, Qt::KeypadModifier);
+    QVERIFY(s->Document().Current().has_value());
 
     // Tab visits every control in reading order: the fields frame by frame
     // (the kinds of rate as one stop, the arrows move among them), the
@@ -505,7 +510,7 @@ class SimuladorTest : public QObject {
         "TablaAmortizaciones", "ButtonAnadirAmortizacion", "ButtonQuitarAmortizacion", "EditComision",
         "EditNombreOferta", "ButtonCalcular", "ButtonAnadirOferta", "qt_tabwidget_tabbar", "GridCuadro",
         "ButtonExportarCsv", "ButtonExportarPdf", "ButtonCerrar", "EditCapital"};
-    s->EditCapital->setFocus();
+    s->Entrada->EditCapital->setFocus();
     QStringList visited{QApplication::focusWidget()->objectName()};
     for (int k = 1; k < order.size(); ++k) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -527,22 +532,22 @@ class SimuladorTest : public QObject {
       ++named;
     }
     QCOMPARE(named, 13);
-    QCOMPARE(s->ComboPlazo->accessibleName(), QStringLiteral("Unidad del plazo"));
+    QCOMPARE(s->Entrada->ComboPlazo->accessibleName(), QStringLiteral("Unidad del plazo"));
 
     // Return confirms a cell of the repayments table, and nothing more.
-    QTest::mouseClick(s->ButtonAnadirAmortizacion, Qt::LeftButton);
+    QTest::mouseClick(s->Entrada->ButtonAnadirAmortizacion, Qt::LeftButton);
     RecordedBoxes boxes;
     QTest::keyClicks(QApplication::focusWidget(), "12");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCoreApplication::processEvents();
     QVERIFY(boxes.boxes.empty());
-    QCOMPARE(s->TablaAmortizaciones->item(0, 0)->text(), QStringLiteral("12"));
+    QCOMPARE(s->Entrada->TablaAmortizaciones->item(0, 0)->text(), QStringLiteral("12"));
     // Elsewhere it runs "Calcular": the row has no amount yet.
-    QTest::keyClick(s->TablaAmortizaciones, Qt::Key_Return);
+    QTest::keyClick(s->Entrada->TablaAmortizaciones, Qt::Key_Return);
     QCOMPARE(boxes.boxes.size(), std::size_t{1});
     QVERIFY(boxes.boxes[0].text.startsWith("Amortizaciones anticipadas, fila 1: "));
 
-    QTest::keyClick(s->EditCapital, Qt::Key_Escape);
+    QTest::keyClick(s->Entrada->EditCapital, Qt::Key_Escape);
     QVERIFY(s->isHidden());
   }
 
@@ -551,25 +556,25 @@ class SimuladorTest : public QObject {
     Forms forms;
     TForm4* s = OpenSimulator(forms.form1);
     s->TabsResultados->setCurrentWidget(s->TabGrafico);
-    QVERIFY(s->GraficoPrestamo->chart()->series().isEmpty());
-    s->SetForm({.capital = "150000", .term = "30", .tin = "4,5"});
-    QTest::mouseClick(s->ButtonCalcular, Qt::LeftButton);
+    QVERIFY(s->TabGrafico->GraficoPrestamo->chart()->series().isEmpty());
+    s->Entrada->SetForm({.capital = "150000", .term = "30", .tin = "4,5"});
+    QTest::mouseClick(s->Entrada->ButtonCalcular, Qt::LeftButton);
     QCoreApplication::processEvents();
-    QCOMPARE(s->GraficoPrestamo->LegendTexts(), (QStringList{"Intereses", "Capital", "Pendiente"}));
+    QCOMPARE(s->TabGrafico->GraficoPrestamo->LegendTexts(), (QStringList{"Intereses", "Capital", "Pendiente"}));
 
     for (const Typed& offer : {kOffers[0], kOffers[2]}) {
       Type(s, offer);
-      QTest::mouseClick(s->ButtonAnadirOferta, Qt::LeftButton);
+      QTest::mouseClick(s->Entrada->ButtonAnadirOferta, Qt::LeftButton);
     }
     s->TabsResultados->setCurrentWidget(s->TabGrafico);
     QCoreApplication::processEvents();
-    QChart* chart = s->GraficoPrestamo->chart();
+    QChart* chart = s->TabGrafico->GraficoPrestamo->chart();
     const QPointF at_month_61 = chart->mapToPosition(QPointF(61, 1000), chart->series().front());
-    QTest::mouseMove(s->GraficoPrestamo->viewport(),
-                     s->GraficoPrestamo->mapFromScene(chart->mapToScene(at_month_61)));
+    QTest::mouseMove(s->TabGrafico->GraficoPrestamo->viewport(),
+                     s->TabGrafico->GraficoPrestamo->mapFromScene(chart->mapToScene(at_month_61)));
     const QJsonObject a = Json(kOffers[0].command)["cuadro"].toArray().at(60).toObject();
     const QJsonObject c = Json(kOffers[2].command)["cuadro"].toArray().at(60).toObject();
-    QCOMPARE(s->LabelGrafico->text(),
+    QCOMPARE(s->TabGrafico->LabelGrafico->text(),
              "Mes: 61   Pendiente (" + kOffers[0].name + "): " + Money(a["pendiente"].toDouble()) + "   Pendiente (" +
                  kOffers[2].name + "): " + Money(c["pendiente"].toDouble()) + "   Cuota (" + kOffers[2].name +
                  "): " + Money(c["cuota"].toDouble()) + "   Intereses: " + Money(c["intereses"].toDouble()) +
@@ -582,15 +587,15 @@ class SimuladorTest : public QObject {
   void oneMonthLoanChartShowsItsPoints() {
     Forms forms;
     TForm4* s = OpenSimulator(forms.form1);
-    s->SetForm({.capital = "1000", .term = "1", .term_in_months = true, .tin = "5"});
-    QTest::mouseClick(s->ButtonCalcular, Qt::LeftButton);
+    s->Entrada->SetForm({.capital = "1000", .term = "1", .term_in_months = true, .tin = "5"});
+    QTest::mouseClick(s->Entrada->ButtonCalcular, Qt::LeftButton);
     s->TabsResultados->setCurrentWidget(s->TabGrafico);
     QCoreApplication::processEvents();
-    QChart* chart = s->GraficoPrestamo->chart();
+    QChart* chart = s->TabGrafico->GraficoPrestamo->chart();
     const auto* months = qobject_cast<QValueAxis*>(chart->axes(Qt::Horizontal).at(0));
     QCOMPARE(months->min(), 0.0);
     QCOMPARE(months->max(), 2.0);
-    const QImage image = QImage::fromData(s->GraficoPrestamo->Image(PanelChartView::ImageFormat::kPng));
+    const QImage image = QImage::fromData(s->TabGrafico->GraficoPrestamo->Image(PanelChartView::ImageFormat::kPng));
     const QRect plot = chart->plotArea().toRect();
     const auto pixels_of = [&](QRgb colour) {
       int count = 0;
@@ -618,8 +623,8 @@ class SimuladorTest : public QObject {
     s->TabsResultados->setCurrentWidget(s->TabGrafico);
     QCoreApplication::processEvents();
     dialog.answer = dir_->filePath("grafico.png");
-    QTest::mouseClick(s->ButtonGuardarImagen, Qt::LeftButton);
-    QCOMPARE(QImage(dir_->filePath("grafico.png")).size(), s->GraficoPrestamo->size());
+    QTest::mouseClick(s->TabGrafico->ButtonGuardarImagen, Qt::LeftButton);
+    QCOMPARE(QImage(dir_->filePath("grafico.png")).size(), s->TabGrafico->GraficoPrestamo->size());
 
     // A name that cannot be written is told in the error box, in Spanish,
     // as every file of the simulator is.
@@ -639,7 +644,7 @@ class SimuladorTest : public QObject {
     TForm4* s = OpenSimulator(forms.form1);
     for (const Typed& offer : kOffers) {
       Type(s, offer);
-      QTest::mouseClick(s->ButtonAnadirOferta, Qt::LeftButton);
+      QTest::mouseClick(s->Entrada->ButtonAnadirOferta, Qt::LeftButton);
     }
     const QString path = dir_->filePath("informe.pdf");
     AnsweredSaveDialog dialog(path);
@@ -696,27 +701,28 @@ class SimuladorTest : public QObject {
     const int screen = s->screen()->availableGeometry().width();
     QVERIFY(s->frameGeometry().width() <= screen);
     for (const char* costs : {"999999999999,99", "999999999999,98"}) {
-      s->SetForm({.capital = "1000000000000", .term = "100", .tin = "100", .upfront_costs = costs});
-      QTest::mouseClick(s->ButtonCalcular, Qt::LeftButton);
-      QTest::mouseClick(s->ButtonAnadirOferta, Qt::LeftButton);
+      s->Entrada->SetForm({.capital = "1000000000000", .term = "100", .tin = "100", .upfront_costs = costs});
+      QTest::mouseClick(s->Entrada->ButtonCalcular, Qt::LeftButton);
+      QTest::mouseClick(s->Entrada->ButtonAnadirOferta, Qt::LeftButton);
       QCoreApplication::processEvents();
-      const std::string tae = loan::LoanSummaryLines(s->Current()->offer.result.summary).back().second;
+      const std::string tae = loan::LoanSummaryLines(s->Document().Current()->offer.result.summary).back().second;
       QVERIFY2(tae.size() > 100, tae.c_str());
       // Whole, for the eye and for a copy alike, only free to wrap.
-      QVERIFY(s->LabelResumen->text().remove(QChar(0x200B)).contains(QString::fromStdString(tae)));
+      QVERIFY(s->Resumen->LabelResumen->text().remove(QChar(0x200B)).contains(QString::fromStdString(tae)));
       QVERIFY(s->width() <= screen);
       QVERIFY(s->minimumSizeHint().width() <= screen);
     }
-    QVERIFY(s->LabelMenorCoste->text().startsWith(QStringLiteral("Menor importe total adeudado: Oferta B (")));
+    QVERIFY(
+        s->TabComparacion->LabelMenorCoste->text().startsWith(QStringLiteral("Menor importe total adeudado: Oferta B (")));
     for (int tab = 0; tab < s->TabsResultados->count(); ++tab) {
       s->TabsResultados->setCurrentIndex(tab);
       QCoreApplication::processEvents();
       QVERIFY(s->width() <= screen);
     }
     // Figures of a usual loan are left as they are.
-    s->SetForm({.capital = "150000", .term = "30", .tin = "4,5"});
-    QTest::mouseClick(s->ButtonCalcular, Qt::LeftButton);
-    QVERIFY(!s->LabelResumen->text().contains(QChar(0x200B)));
+    s->Entrada->SetForm({.capital = "150000", .term = "30", .tin = "4,5"});
+    QTest::mouseClick(s->Entrada->ButtonCalcular, Qt::LeftButton);
+    QVERIFY(!s->Resumen->LabelResumen->text().contains(QChar(0x200B)));
   }
 
   // A click on "Quitar de la comparación" and Return twice, given while the
@@ -729,11 +735,11 @@ class SimuladorTest : public QObject {
     Forms forms;
     TForm4* s = OpenSimulator(forms.form1);
     for (const char* tin : {"3", "4,5"}) {
-      s->SetForm({.capital = "100000", .term = "2", .tin = tin});
-      QTest::mouseClick(s->ButtonCalcular, Qt::LeftButton);
-      QTest::mouseClick(s->ButtonAnadirOferta, Qt::LeftButton);
+      s->Entrada->SetForm({.capital = "100000", .term = "2", .tin = tin});
+      QTest::mouseClick(s->Entrada->ButtonCalcular, Qt::LeftButton);
+      QTest::mouseClick(s->Entrada->ButtonAnadirOferta, Qt::LeftButton);
     }
-    QTableWidget* table = s->TablaComparacion;
+    QTableWidget* table = s->TabComparacion->TablaComparacion;
     QStringList figures;
     for (int k = 0; k < 2; ++k)
       for (int r = 0; r < table->rowCount(); ++r) figures << table->item(r, k)->text();
@@ -757,7 +763,7 @@ class SimuladorTest : public QObject {
       }
       testing::QueueKey(s, Qt::Key_Return);
       testing::QueueKey(s, Qt::Key_Return);
-      testing::QueueClick(s->ButtonQuitarOferta);
+      testing::QueueClick(s->TabComparacion->ButtonQuitarOferta);
       return SaveDialogAnswer(path);
     });
     RecordedBoxes boxes;
@@ -767,7 +773,7 @@ class SimuladorTest : public QObject {
     QVERIFY(boxes.boxes.empty());
     QCOMPARE(asked, 1);
     QVERIFY(!nested);
-    QCOMPARE(s->Offers().size(), std::size_t{2});
+    QCOMPARE(s->Document().Offers().size(), std::size_t{2});
     const std::vector<PdfPage> pages = PdfWords(path);
     QVERIFY(!pages.empty());
     const QString first = pages[0].Text();
@@ -779,8 +785,8 @@ class SimuladorTest : public QObject {
     QVERIFY(!nested);
     if (!progress_shown) {
       QCOMPARE(asked, 3);
-      QCOMPARE(s->Offers().size(), std::size_t{1});
-      QCOMPARE(s->Offers().at(0).offer.name, std::string("Oferta B"));
+      QCOMPARE(s->Document().Offers().size(), std::size_t{1});
+      QCOMPARE(s->Document().Offers().at(0).offer.name, std::string("Oferta B"));
     }
   }
 

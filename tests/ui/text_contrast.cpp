@@ -357,9 +357,9 @@ std::vector<TextContrast> MeasureEveryWindow(Forms& forms) {
   offer.spread = "0,75";
   offer.euribor = "3,2; 2,9";
   offer.repayments.push_back({"60", "20000", loan::RepaymentMode::kReduceTerm});
-  simulator.SetForm(offer);
-  simulator.ButtonCalcularClick(nullptr);
-  simulator.ButtonAnadirOfertaClick(nullptr);
+  simulator.Entrada->SetForm(offer);
+  simulator.Calculate();
+  simulator.PinResult();
   add(&simulator);
   return texts;
 }

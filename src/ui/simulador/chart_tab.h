@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The tab "Gráfico": the balances of the offers compared (or of the result
+// on show, alone) as lines, the split of one offer's payment into interest
+// and capital as bands, as BuildLoanChart lays them out; hovering shows the
+// nearest month's figures under the chart, and "Guardar imagen…" asks for
+// the chart as a file.
+//
+//   tab.Show(document)   // offers "Oferta A" and "Oferta B", the second on show
+//       -> two balance lines, Oferta B's payment in bands; hovering month
+//          61 shows "Mes: 61   Pendiente (Oferta A): …"
+#pragma once
+
+#include <QWidget>
+
+#include "loan/simulator_document.h"
+#include "report/loan_chart_data.h"
+#include "ui_chart_tab.h"
+
+namespace hipoteca {
+
+class LoanChartTab : public QWidget, public Ui::LoanChartTab {
+  Q_OBJECT
+
+ public:
+  explicit LoanChartTab(QWidget* parent = nullptr);
+
+  // The balances of the offers compared (of the result on show, without
+  // any), and the payment of the one on show.
+  void Show(const loan::SimulatorDocument& document);
+
+ signals:
+  void SaveImageRequested();  // "Guardar imagen…"
+
+ private:
+  LoanChart chart_;  // what the chart view draws and hovers
+};
+
+}  // namespace hipoteca

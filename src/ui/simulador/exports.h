@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The simulator's exports: the month table of the result on show as CSV
+// ("Exportar CSV…"), the offers compared (or the result on show, alone) as
+// a PDF report ("Exportar informe PDF…"), and the chart as a PNG or SVG
+// image ("Guardar imagen…"). Each asks for a name in a save dialog and
+// writes through WriteWholeFile or its like, so a file takes its name only
+// once complete; a file that cannot be written is told in Spanish, naming
+// it ("No se pudo guardar «informe.pdf»: el disco está lleno.").
+//
+// An export works on a copy of what it writes, taken before it processes
+// events (the PDF's progress dialog does): whatever the window does
+// meanwhile, nothing it points into changes under it. Keys and clicks
+// given during an export wait until it is over, and an export never starts
+// inside another: Busy() is true from the dialog on.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+#include "loan/simulator_document.h"
+#include "platform/dialogs.h"
+
+class QWidget;
+
+namespace hipoteca {
+
+class PanelChartView;
+
+class SimulatorExports {
+ public:
+  // The dialogs stand over `window`, and go with it.
+  explicit SimulatorExports(QWidget* window);
+
+  // Nothing without a result on show.
+  void ExportCsv(const loan::SimulatorDocument& document);
+  void ExportPdf(const loan::SimulatorDocument& document);
+  void SaveChartImage(PanelChartView& chart);
+
+  // An export is asking for its file's name or writing it.
+  bool Busy() const { return exporting_; }
+
+  SaveDialog* SaveDialogCsv;
+  SaveDialog* SaveDialogPdf;
+  SaveDialog* SaveDialogImagen;
+
+ private:
+  // Runs `save`, which writes `path`; a file failure is told in Spanish.
+  static void SaveInSpanish(const QString& path, const std::function<void()>& save);
+
+  bool exporting_ = false;
+};
+
+}  // namespace hipoteca
