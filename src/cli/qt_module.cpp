@@ -28,6 +28,7 @@ QtOutput QtOutputAskedFor(const std::vector<std::string>& args) {
       case SimulacionFormat::kReport:
       case SimulacionFormat::kJson:
       case SimulacionFormat::kCsv:
+      case SimulacionFormat::kCsvSpanish:
         break;
     }
     return QtOutput::kNone;

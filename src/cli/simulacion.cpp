@@ -179,7 +179,8 @@ int SaveOffer(const std::string& path, loan::SavedOffer offer, bool named, std::
 
 const char* SimulacionUsageText() {
   return "Uso: hipoteca-informe simulacion --capital IMPORTE (--plazo A\xC3\x91OS | --plazo-meses MESES)\n"
-         "         --tin PORCENTAJE [opciones] [--json | --csv | --pdf FICHERO | --grafico FICHERO]\n"
+         "         --tin PORCENTAJE [opciones] [--json | --csv | --csv-es |\n"
+         "         --pdf FICHERO | --grafico FICHERO]\n"
          "     hipoteca-informe simulacion --oferta FICHERO [--nombre NOMBRE] [opciones]\n"
          "\n"
          "Simula una hipoteca mes a mes, al c\xC3\xA9ntimo, con sus costes, amortizaciones\n"
@@ -226,6 +227,8 @@ const char* SimulacionUsageText() {
          "  --json                       el resumen, sin bonificar, la FEIN y el cuadro\n"
          "                               en JSON\n"
          "  --csv                        el cuadro en CSV\n"
+         "  --csv-es                     el cuadro en CSV para una hoja de c\xC3\xA1lculo en\n"
+         "                               espa\xC3\xB1ol: \";\" entre campos, \",\" decimal, UTF-8 con BOM\n"
          "  --pdf FICHERO                el informe en PDF (datos, resumen, gr\xC3\xA1" "fico y cuadro)\n"
          "  --grafico FICHERO            el gr\xC3\xA1" "fico en PNG, o en SVG si FICHERO acaba en .svg\n"
          "  --help                       muestra esta ayuda\n"
@@ -246,7 +249,7 @@ const char* SimulacionUsageText() {
 
 ParsedSimulacion ParseSimulacion(const std::vector<std::string>& args) {
   SimulacionOptions options;
-  // The one output asked for: --json, --csv, --pdf or --grafico.
+  // The one output asked for: --json, --csv, --csv-es, --pdf or --grafico.
   std::string output;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -254,6 +257,7 @@ ParsedSimulacion ParseSimulacion(const std::vector<std::string>& args) {
     const auto output_format = [&arg]() -> std::optional<SimulacionFormat> {
       if (arg == "--json") return SimulacionFormat::kJson;
       if (arg == "--csv") return SimulacionFormat::kCsv;
+      if (arg == "--csv-es") return SimulacionFormat::kCsvSpanish;
       if (arg == "--pdf") return SimulacionFormat::kPdf;
       if (arg == "--grafico") return SimulacionFormat::kChart;
       return std::nullopt;
@@ -396,6 +400,8 @@ int RunSimulacion(const std::vector<std::string>& args, std::FILE* out, std::FIL
       return WriteStandardOutput(out, err, loan::LoanJson(result, loan::Fein(inputs), without_discounts()));
     case SimulacionFormat::kCsv:
       return WriteStandardOutput(out, err, loan::LoanCsv(result));
+    case SimulacionFormat::kCsvSpanish:
+      return WriteStandardOutput(out, err, loan::LoanCsvSpanish(result));
     case SimulacionFormat::kReport:
     case SimulacionFormat::kPdf:
     case SimulacionFormat::kChart:

@@ -8,7 +8,7 @@
 //       [--apertura PORCENTAJE] [--apertura-minima IMPORTE] [--gastos IMPORTE] [--seguro-anual IMPORTE]
 //       [--coste-mensual IMPORTE] [--bonificacion NOMBRE:PUNTOS:COSTE_ANUAL]…
 //       [--amortizar MES:IMPORTE|total:cuota|plazo]… [--comision-amortizacion PORCENTAJE]
-//       [--json | --csv | --pdf FICHERO | --grafico FICHERO.png|.svg]
+//       [--json | --csv | --csv-es | --pdf FICHERO | --grafico FICHERO.png|.svg]
 //       [--oferta FICHERO] [--guardar FICHERO] [--nombre NOMBRE]
 //
 // Every option takes the next argument as its value; each may come once,
@@ -21,7 +21,9 @@
 // control characters escaped. With bonificaciones the report and --json add
 // the loan without them ("sin_bonificar", loan/fein.h). --pdf writes the
 // simulator's PDF report of the loan and --grafico its chart, as the window
-// "Simulador de Hipoteca" does, with no display; a file that cannot be
+// "Simulador de Hipoteca" does, with no display; --csv-es writes the table
+// for a spreadsheet set to Spanish (";", decimal ",", UTF-8 with a BOM:
+// loan::LoanCsvSpanish), as the window's "Exportar CSV…" does; a file that cannot be
 // written is told as the window tells it, in Spanish and naming the file
 // ("No se pudo guardar «informe.pdf»: el disco está lleno."), with status 1,
 // and an older file of that name stays whole. The report and --json give
@@ -60,7 +62,7 @@
 
 namespace hipoteca {
 
-enum class SimulacionFormat { kReport, kJson, kCsv, kPdf, kChart };
+enum class SimulacionFormat { kReport, kJson, kCsv, kCsvSpanish, kPdf, kChart };
 
 struct SimulacionOptions {
   loan::LoanTexts texts;

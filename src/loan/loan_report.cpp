@@ -194,14 +194,20 @@ Lines WithoutDiscountsLines(const WithoutDiscountsFigures& f, bool variable) {
           {"Ahorro de las bonificaciones:", SpanishMoney(f.savings)}};
 }
 
+std::vector<BonusComparisonLine> BonusComparisonLines(const LoanSummary& s, const FeinFigures& fein,
+                                                      const WithoutDiscountsFigures& w) {
+  return {{"Cuota inicial", SpanishMoney(s.first_payment), SpanishMoney(w.first_payment)},
+          {"Total intereses", SpanishMoney(s.total_interest), SpanishMoney(w.total_interest)},
+          {"Coste total", SpanishMoney(s.total_cost), SpanishMoney(w.total_cost)},
+          {"TAE de este escenario", SpanishDecimalPercent(s.tae), SpanishDecimalPercent(w.tae)},
+          {fein.variable ? "TAEVariable de la FEIN" : "TAE de la FEIN", SpanishDecimalPercent(fein.tae),
+           SpanishDecimalPercent(w.fein_tae)}};
+}
+
 std::string BonusVerdictText(Cents savings) {
-  if (savings == 0) {
-    return "Las bonificaciones no ahorran ni cuestan: con ellas el pr\xC3\xA9stamo cuesta lo mismo, contando lo "
-           "que cuestan los productos.";
-  }
-  return std::string(savings > 0 ? "Las bonificaciones compensan" : "Las bonificaciones no compensan") +
-         ": con ellas el pr\xC3\xA9stamo cuesta " + SpanishMoney(savings > 0 ? savings : -savings) +
-         (savings > 0 ? " menos" : " m\xC3\xA1s") + ", contando lo que cuestan los productos.";
+  if (savings == 0) return "Las bonificaciones ni le ahorran ni le cuestan nada";
+  if (savings > 0) return "Las bonificaciones le ahorran " + SpanishMoney(savings);
+  return "Las bonificaciones le cuestan " + SpanishMoney(-savings) + " m\xC3\xA1s de lo que le ahorran";
 }
 
 const char* const kTaeVariableNote =
@@ -225,6 +231,17 @@ Lines FeinLines(const FeinFigures& f) {
   return lines;
 }
 
+Lines FeinFrameLines(const FeinFigures& f) {
+  Lines lines;
+  for (auto& line : FeinLines(f)) {
+    const std::string_view caption = line.first;
+    if (caption == "Cuota inicial:" || caption == "N\xC3\xBAmero de cuotas:" || caption.starts_with("Eur\xC3\xAD" "bor"))
+      continue;
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
 std::string FeinAssumptionsText(const FeinFigures& f) {
   std::string text =
       "Cifras con el pr\xC3\xA9stamo hasta su t\xC3\xA9rmino, sin amortizaciones anticipadas (Ley 5/2019, art. 8.3)";
@@ -233,6 +250,22 @@ std::string FeinAssumptionsText(const FeinFigures& f) {
   if (f.variable->floor_at_tin) text += " y sin bajar del TIN tras los meses iniciales (anexo II)";
   return text + "; la TAE adicional y la cuota m\xC3\xA1xima, con el Eur\xC3\xAD" "bor m\xC3\xA1ximo de los "
                 "\xC3\xBAltimos 20 a\xC3\xB1os.";
+}
+
+std::string WithNoBreakSpaces(const std::string& text) {
+  const auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
+  std::string out;
+  out.reserve(text.size() + 16);
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    const std::string_view before(text.data(), k);
+    const std::string_view after(text.data() + k + 1, text.size() - k - 1);
+    const bool joins =
+        text[k] == ' ' &&
+        ((k > 0 && is_digit(text[k - 1]) && (after.starts_with('%') || after.starts_with("\xE2\x82\xAC"))) ||
+         ((before.ends_with("Ley") || before.ends_with("art.")) && !after.empty() && is_digit(after.front())));
+    out += joins ? std::string("\xC2\xA0") : std::string(1, text[k]);
+  }
+  return out;
 }
 
 const std::vector<std::string>& LoanTableHeadings() {
@@ -247,16 +280,78 @@ std::vector<std::string> LoanTableCells(const MonthRow& row) {
           SpanishMoney(row.early_repayment_fee), SpanishMoney(row.balance)};
 }
 
+std::vector<YearRow> LoanYearRows(const LoanInputs& inputs, const LoanResult& result) {
+  Cents yearly_products = 0;
+  for (const Bonus& bonus : inputs.bonuses) yearly_products += bonus.yearly_cost;
+  std::vector<YearRow> years;
+  for (const MonthRow& row : result.rows) {
+    if ((row.month - 1) % 12 == 0) {
+      // The year's premium and products, paid at its start (month 0, 12, …),
+      // which lies before the month of the last payment.
+      years.push_back({.year = (row.month - 1) / 12 + 1,
+                       .first_month = row.month,
+                       .insurance = inputs.yearly_insurance,
+                       .products = yearly_products});
+    }
+    YearRow& year = years.back();
+    year.last_month = row.month;
+    year.interest += row.interest;
+    year.principal += row.principal;
+    year.early_repayment += row.early_repayment;
+    year.early_repayment_fee += row.early_repayment_fee;
+    year.monthly_costs += inputs.monthly_cost;
+    year.balance = row.balance;
+  }
+  return years;
+}
+
+const std::vector<std::string>& LoanYearHeadings() {
+  static const std::vector<std::string> headings = {
+      "A\xC3\xB1o",       "Meses",   "Intereses", "Capital",          "Amortizaci\xC3\xB3n",
+      "Comisi\xC3\xB3n", "Seguros", "Productos", "Costes mensuales", "Pendiente"};
+  return headings;
+}
+
+std::vector<std::string> LoanYearCells(const YearRow& row) {
+  return {std::to_string(row.year),
+          row.first_month == row.last_month
+              ? std::to_string(row.first_month)
+              : std::to_string(row.first_month) + "\xE2\x80\x93" + std::to_string(row.last_month),
+          SpanishMoney(row.interest),
+          SpanishMoney(row.principal),
+          SpanishMoney(row.early_repayment),
+          SpanishMoney(row.early_repayment_fee),
+          SpanishMoney(row.insurance),
+          SpanishMoney(row.products),
+          SpanishMoney(row.monthly_costs),
+          SpanishMoney(row.balance)};
+}
+
 std::string SkippedRepaymentText(const SkippedRepayment& skipped) {
   return "aviso: la amortizaci\xC3\xB3n anticipada del mes " + std::to_string(skipped.month) +
          " no se aplica: el pr\xC3\xA9stamo ya est\xC3\xA1 pagado en el mes " + std::to_string(skipped.loan_end_month);
 }
 
-std::string CappedFeeText(const CappedFee& capped) {
-  return "aviso: la comisi\xC3\xB3n de la amortizaci\xC3\xB3n anticipada del mes " + std::to_string(capped.month) +
+const char* const kCappedFeeMark = " *";
+
+namespace {
+
+// The fee's words, after "aviso: " or "* ".
+std::string CappedFeeWords(const CappedFee& capped) {
+  return "la comisi\xC3\xB3n de la amortizaci\xC3\xB3n anticipada del mes " + std::to_string(capped.month) +
          " se limita al " + SpanishPercent(capped.cap.percent) + ", el m\xC3\xA1ximo legal (Ley 5/2019, " +
          FeeCapArticle(capped.cap.rule) + "); la pactada es del " + SpanishPercent(capped.agreed);
 }
+
+}  // namespace
+
+std::string CappedFeeNote(const CappedFee& capped) {
+  std::string words = CappedFeeWords(capped);
+  words[0] = 'L';
+  return "*" + std::string(" ") + words + ".";
+}
+
+std::string CappedFeeText(const CappedFee& capped) { return "aviso: " + CappedFeeWords(capped); }
 
 std::string LoanReportText(const LoanInputs& inputs, const LoanResult& result, const FeinFigures& fein,
                            const std::optional<WithoutDiscountsFigures>& without_discounts) {
@@ -345,12 +440,15 @@ std::string JsonObject(const Fields& fields) {
   return json + "}";
 }
 
-// Fields joined by ",", ended by CR LF: the values, or with `names` the names.
-std::string CsvLine(const Fields& fields, bool names) {
+// Fields joined by `separator`, ended by CR LF: the values, or with `names`
+// the names; with `comma`, a value's "." becomes ",".
+std::string CsvLine(const Fields& fields, bool names, char separator = ',', bool comma = false) {
   std::string line;
   for (const auto& [name, value] : fields) {
-    if (!line.empty()) line += ',';
-    line += names ? std::string(name) : value;
+    if (!line.empty()) line += separator;
+    std::string text = names ? std::string(name) : value;
+    if (comma) std::replace(text.begin(), text.end(), '.', ',');
+    line += text;
   }
   return line + "\r\n";
 }
@@ -383,6 +481,12 @@ std::string LoanJson(const LoanResult& result, const FeinFigures& fein,
 std::string LoanCsv(const LoanResult& result) {
   std::string csv = CsvLine(RowFields(MonthRow{}), true);
   for (const MonthRow& row : result.rows) csv += CsvLine(RowFields(row), false);
+  return csv;
+}
+
+std::string LoanCsvSpanish(const LoanResult& result) {
+  std::string csv = "\xEF\xBB\xBF" + CsvLine(RowFields(MonthRow{}), true, ';');
+  for (const MonthRow& row : result.rows) csv += CsvLine(RowFields(row), false, ';', true);
   return csv;
 }
 

@@ -55,6 +55,15 @@ std::string LoanJson(const LoanResult& result, const FeinFigures& fein,
 // decimals, CR LF line ends.
 std::string LoanCsv(const LoanResult& result);
 
+// The same table for a spreadsheet set to Spanish: the same header and
+// values, ";" between fields, "," for decimals, CR LF line ends, and UTF-8
+// with a byte-order mark at the start, by which a spreadsheet knows the
+// encoding.
+//   LoanCsvSpanish(result) ->
+//     "\xEF\xBB\xBFmes;tipo;cuota;intereses;capital;amortizacion;comision;pendiente\r\n"
+//     "1;4,5;760,03;562,50;197,53;0,00;0,00;149802,47\r\n" …
+std::string LoanCsvSpanish(const LoanResult& result);
+
 // The table's column headings, as the report, the window and the PDF show
 // them: "Mes", "Tipo", "Cuota", "Intereses", "Capital", "Amortización",
 // "Comisión", "Pendiente".
@@ -81,10 +90,26 @@ CaptionedValues LoanScenarioLines(const LoanSummary& summary);
 // ("-98,10 €" when they cost more than they save).
 CaptionedValues WithoutDiscountsLines(const WithoutDiscountsFigures& figures, bool variable);
 
-// Whether the discount pays for the products, one Spanish sentence:
-// "Las bonificaciones compensan: con ellas el préstamo cuesta 1.234,56 €
-// menos, contando lo que cuestan los productos." ("no compensan", "… más";
-// at 0, "Las bonificaciones no ahorran ni cuestan: …").
+// The loan with its bonificaciones beside the same loan without them, as
+// the window's summary and the PDF set them side by side: "Cuota inicial",
+// "Total intereses", "Coste total", "TAE de este escenario" and "TAE de la
+// FEIN" (or "TAEVariable de la FEIN"), each with the bonified figure and
+// the unbonified one.
+//   {"Cuota inicial", "620,34 €", "681,97 €"}, …, {"TAE de la FEIN", "3,53 %", "3,66 %"}
+struct BonusComparisonLine {
+  std::string caption;
+  std::string bonified;
+  std::string without;
+};
+std::vector<BonusComparisonLine> BonusComparisonLines(const LoanSummary& bonified, const FeinFigures& fein,
+                                                      const WithoutDiscountsFigures& without);
+
+// Whether the discount pays for the products, one Spanish sentence, the
+// same in the window, the PDF and the command's report:
+//   BonusVerdictText(1750017)  -> "Las bonificaciones le ahorran 17.500,17 €"
+//   BonusVerdictText(-1557594) -> "Las bonificaciones le cuestan 15.575,94 € más
+//                                  de lo que le ahorran"
+//   BonusVerdictText(0)        -> "Las bonificaciones ni le ahorran ni le cuestan nada"
 std::string BonusVerdictText(Cents savings);
 
 // The FEIN's figures under the FEIN's words: "TAE:" (a fixed loan) or
@@ -94,6 +119,13 @@ std::string BonusVerdictText(Cents savings);
 // variable loan "Euríbor vigente:" and "Euríbor máximo:".
 CaptionedValues FeinLines(const FeinFigures& fein);
 
+// The FEIN's figures a borrower sets against the bank's sheet first, as
+// the window's frame "Datos de la FEIN" shows them: "TAE:" (or
+// "TAEVariable:" and "TAE adicional:"), "Cuota máxima:" (variable only),
+// "Coste total del préstamo:", "Importe total adeudado:" and "Por cada
+// euro prestado devolverá:", worded and valued as FeinLines has them.
+CaptionedValues FeinFrameLines(const FeinFigures& fein);
+
 // The sentence that follows a TAEVariable (Circular 5/2012 del Banco de
 // España, norma 13.5).
 extern const char* const kTaeVariableNote;
@@ -101,8 +133,59 @@ extern const char* const kTaeVariableNote;
 // What the FEIN's figures assume, one Spanish paragraph with the articles.
 std::string FeinAssumptionsText(const FeinFigures& fein);
 
+// A text for a page that wraps its lines: the blank between a figure and
+// its unit, and after "Ley" or "art." before a number, becomes a no-break
+// space (U+00A0), as Spanish typography wants, so that no line ends with a
+// number whose unit starts the next.
+//   WithNoBreakSpaces("del 0 % (Ley 5/2019, art. 23.5)")
+//       -> "del 0\u00A0% (Ley\u00A05/2019, art.\u00A023.5)"
+//   WithNoBreakSpaces("1.234,56 € al año") -> "1.234,56\u00A0€ al año"
+std::string WithNoBreakSpaces(const std::string& text);
+
 // A row's cells in the Spanish forms, in the order of the headings.
 std::vector<std::string> LoanTableCells(const MonthRow& row);
+
+// One year of the table (months 1–12, 13–24, …; the last one may be
+// short): the sums of its months' interest, capital, early repayments and
+// their fees, the year's insurance premium and products (each paid at the
+// start of the year it covers, months 0, 12, 24, …, as Simulate counts
+// them), its monthly costs, and the balance at its end. The years' sums are
+// the months' sums, to the cent; the premiums and products add up to the
+// summary's "Seguros" and "Productos". The signing's costs (opening fee,
+// gastos) belong to no year.
+//   150.000 € at 4,5 % over 30 years, 300 € of insurance a year:
+//   LoanYearRows(in, result)[0] -> {year 1, months 1–12, interest 6.700,51 €,
+//                                    capital 2.419,85 €, insurance 300,00 €,
+//                                    balance 147.580,15 €, …}
+struct YearRow {
+  int year = 0;
+  int first_month = 0;
+  int last_month = 0;
+  Cents interest = 0;
+  Cents principal = 0;
+  Cents early_repayment = 0;
+  Cents early_repayment_fee = 0;
+  Cents insurance = 0;
+  Cents products = 0;
+  Cents monthly_costs = 0;
+  Cents balance = 0;
+};
+std::vector<YearRow> LoanYearRows(const LoanInputs& inputs, const LoanResult& result);
+
+// The year view's headings: "Año", "Meses", "Intereses", "Capital",
+// "Amortización", "Comisión", "Seguros", "Productos", "Costes mensuales",
+// "Pendiente"; a year's cells in that order ("1", "1–12", "6.698,82 €", …).
+const std::vector<std::string>& LoanYearHeadings();
+std::vector<std::string> LoanYearCells(const YearRow& row);
+
+// The mark beside a fee charged at the legal cap in its month's row, and
+// the note told once under the table for each such month, in the words of
+// CappedFeeText:
+//   CappedFeeNote({24, 10000, cap 0,25 %}) ->
+//     "* La comisión de la amortización anticipada del mes 24 se limita al
+//      0,25 %, el máximo legal (Ley 5/2019, art. 23.5); la pactada es del 1,00 %."
+extern const char* const kCappedFeeMark;  // " *"
+std::string CappedFeeNote(const CappedFee& capped);
 
 // Why an early repayment was not applied, one Spanish line.
 std::string SkippedRepaymentText(const SkippedRepayment& skipped);

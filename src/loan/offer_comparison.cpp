@@ -69,7 +69,7 @@ OfferComparison CompareOffers(const std::vector<const Offer*>& offers, const std
       additional.values.push_back(fein.variable ? fein.variable->additional_tae : "");
       owed.cells.push_back(SpanishMoney(fein.total_owed));
       owed.values.push_back(MoneyText(fein.total_owed));
-      bonified.cells.push_back(extra.bonified ? "s\xC3\xAD" : "no");
+      bonified.cells.push_back(extra.bonified ? "S\xC3\xAD" : "No");
       bonified.values.push_back(extra.bonified ? "true" : "false");
     }
     for (ComparisonLine* line : {&tae, &additional, &owed, &bonified}) comparison.lines.push_back(std::move(*line));
@@ -89,6 +89,11 @@ OfferComparison CompareOffers(const std::vector<const Offer*>& offers, const std
   for (std::size_t k = 0; k < names.size(); ++k)
     joined += (k == 0 ? "" : k + 1 == names.size() ? " y " : ", ") + names[k];
   comparison.cheapest_note = "Menor importe total adeudado: " + joined + " (" + SpanishMoney(lowest) + ")";
+  if (!extras.empty()) {
+    comparison.basis_note =
+        "El menor importe total adeudado es el de este escenario (con sus amortizaciones anticipadas y su "
+        "Eur\xC3\xAD" "bor), no el de la FEIN.";
+  }
   return comparison;
 }
 

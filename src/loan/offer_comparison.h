@@ -22,7 +22,10 @@
 //              "TAE (FEIN)"                     {"4,59 %", "4,07 %"}       "fein_tae"
 //              "TAE adicional (FEIN)"           {"—", "6,33 %"}            "fein_tae_adicional" {"", "6.33"}
 //              "Importe total adeudado (FEIN)"  {…}                        "fein_importe_total_adeudado"
-//              "Bonificada"                     {"no", "sí"}               "bonificada" {"false", "true"}
+//              "Bonificada"                     {"No", "Sí"}               "bonificada" {"false", "true"}
+//   and, among two offers or more, the basis_note under the cheapest_note:
+//     "El menor importe total adeudado es el de este escenario (con sus
+//      amortizaciones anticipadas y su Euríbor), no el de la FEIN."
 //
 //   NextOfferName({"Oferta A", "Oferta C"}) -> "Oferta B"
 #pragma once
@@ -64,6 +67,9 @@ struct OfferComparison {
   // of a tie is marked.
   std::vector<bool> cheapest;
   std::string cheapest_note;  // empty when nothing is marked
+  // With the FEIN's lines beside the scenario's: on which figure the
+  // cheapest was judged. Empty when nothing is marked or without extras.
+  std::string basis_note;
 };
 
 // What the command's comparison shows of each offer beyond the window's.

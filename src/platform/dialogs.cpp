@@ -148,8 +148,10 @@ bool SaveDialog::Execute() {
   if (extension.isEmpty() && !QFileInfo::exists(FileName)) {
     const QString added = FilterExtension(Filter, FilterIndex);
     FileName += QLatin1Char('.') + (added.isEmpty() ? DefaultExt : added);
-  } else {
-    // A name that carries one of the filters' extensions says which it wants.
+  } else if (FilterExtension(Filter, FilterIndex).compare(extension, Qt::CaseInsensitive) != 0) {
+    // A name that carries one of the filters' extensions says which it wants
+    // (the filter chosen stands when its extension is the name's: two
+    // filters may share one, as the two kinds of CSV do).
     for (int i = 0; i < FilterCount(Filter); ++i)
       if (FilterExtension(Filter, i).compare(extension, Qt::CaseInsensitive) == 0) FilterIndex = i;
   }

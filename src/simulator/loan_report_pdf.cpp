@@ -16,7 +16,9 @@
 #include <functional>
 #include <memory>
 #include <numeric>
+#include <optional>
 
+#include "loan/fein.h"
 #include "loan/loan_report.h"
 #include "platform/application.h"
 #include "platform/pdf_export.h"
@@ -29,7 +31,9 @@ namespace {
 constexpr int kDpi = kPdfResolution;
 double Pt(double points) { return points * kDpi / 72.0; }
 
-QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
+// Every text the report draws, its figures kept with their units
+// (loan::WithNoBreakSpaces).
+QString Q(const std::string& utf8) { return QString::fromStdString(loan::WithNoBreakSpaces(utf8)); }
 
 QFont Font(double points, bool bold = false) {
   QFont font = DrawingFont(points, bold);
@@ -195,7 +199,9 @@ class ReportLayout {
   }
 
   void Comparison(const std::vector<const loan::Offer*>& offers) {
-    const loan::OfferComparison comparison = loan::CompareOffers(offers);
+    std::vector<loan::OfferExtras> extras;
+    for (const loan::Offer* offer : offers) extras.push_back({loan::Fein(offer->inputs), !offer->inputs.bonuses.empty()});
+    const loan::OfferComparison comparison = loan::CompareOffers(offers, extras);
     std::vector<std::vector<QString>> rows;
     for (const loan::ComparisonLine& line : comparison.lines) {
       rows.push_back({Q(line.caption)});
@@ -242,30 +248,39 @@ class ReportLayout {
       flow_.Gap(Pt(4));
       Text(Q(comparison.cheapest_note), Font(9.5, true));
     }
+    if (!comparison.basis_note.empty()) Text(Q(comparison.basis_note), Font(8.5), kFaint);
   }
 
-  // The inputs and the summary of one offer, side by side when both fit a
-  // page, else one after the other, line by line.
+  // One offer: its inputs and its summary side by side, then the FEIN's
+  // figures beside the loan without its bonificaciones (when it has any),
+  // the notes on what the FEIN assumes, whether the bonificaciones pay, and
+  // every fee charged at its legal cap or repayment not applied.
   void OfferDetails(const loan::Offer& offer) {
-    const loan::CaptionedValues inputs = loan::LoanInputLines(offer.inputs);
-    const loan::CaptionedValues summary = loan::LoanSummaryLines(offer.result.summary);
-    const double gap = Pt(18);
-    const double half = (Width() - gap) / 2;
-    const CaptionedBlock left(QStringLiteral("Datos del pr\u00E9stamo"), inputs, half, Qt::AlignLeft, device_);
-    const CaptionedBlock right(QStringLiteral("Resumen"), summary, half, Qt::AlignRight, device_);
-    const double height = std::max(left.Height(), right.Height());
-    if (!offer.name.empty()) Heading(Q(offer.name), std::min(height, flow_.PageHeight() / 2));
-    else flow_.Gap(Pt(10));
-    if (height <= flow_.PageHeight() - Pt(40)) {
-      const double top = flow_.Place(height);
-      flow_.Draw([left, right, top, half, gap](QPainter& p) {
-        left.Draw(p, QPointF(0, top));
-        right.Draw(p, QPointF(half + gap, top));
-      });
+    const loan::FeinFigures fein = loan::Fein(offer.inputs);
+    const std::optional<loan::WithoutDiscountsFigures> without =
+        loan::FiguresWithoutDiscounts(offer.inputs, offer.result.summary);
+    loan::CaptionedValues fein_lines = loan::FeinLines(fein);
+    if (!offer.name.empty()) {
+      const double first = std::max(BlocksHeight(loan::LoanInputLines(offer.inputs), loan::LoanScenarioLines(offer.result.summary)), 0.0);
+      Heading(Q(offer.name), std::min(first, flow_.PageHeight() / 2));
     } else {
-      CaptionedBlock(QStringLiteral("Datos del pr\u00E9stamo"), inputs, Width(), Qt::AlignLeft, device_).Flow(flow_);
-      flow_.Gap(Pt(8));
-      CaptionedBlock(QStringLiteral("Resumen"), summary, Width(), Qt::AlignLeft, device_).Flow(flow_);
+      flow_.Gap(Pt(10));
+    }
+    SideBySide(QStringLiteral("Datos del pr\u00E9stamo"), loan::LoanInputLines(offer.inputs), QStringLiteral("Resumen"),
+               loan::LoanScenarioLines(offer.result.summary));
+    flow_.Gap(Pt(8));
+    SideBySide(QStringLiteral("Datos de la FEIN"), fein_lines, without ? QStringLiteral("Sin bonificar") : QString(),
+               without ? loan::WithoutDiscountsLines(*without, fein.variable.has_value()) : loan::CaptionedValues{});
+    if (without) {
+      flow_.Gap(Pt(4));
+      Text(Q(loan::BonusVerdictText(without->savings)), Font(9.5, true));
+    }
+    flow_.Gap(Pt(4));
+    if (fein.variable) Text(Q(loan::kTaeVariableNote), Font(8.5), kFaint);
+    Text(Q(loan::FeinAssumptionsText(fein)), Font(8.5), kFaint);
+    for (const loan::CappedFee& capped : offer.result.capped_fees) {
+      flow_.Gap(Pt(3));
+      Text(Q(loan::CappedFeeNote(capped)), Font(9.5), kFaint);
     }
     for (const loan::SkippedRepayment& skipped : offer.result.skipped) {
       flow_.Gap(Pt(3));
@@ -405,6 +420,36 @@ class ReportLayout {
     std::vector<Line> lines_;
   };
 
+  double BlocksHeight(const loan::CaptionedValues& left, const loan::CaptionedValues& right) const {
+    const double half = (Width() - Pt(18)) / 2;
+    return std::max(CaptionedBlock(QString(), left, half, Qt::AlignLeft, device_).Height(),
+                    CaptionedBlock(QString(), right, half, Qt::AlignRight, device_).Height());
+  }
+
+  // Two captioned blocks side by side when both fit a page, else one after
+  // the other, line by line; a block without a title is left out.
+  void SideBySide(const QString& left_title, const loan::CaptionedValues& left_lines, const QString& right_title,
+                  const loan::CaptionedValues& right_lines) {
+    const double gap = Pt(18);
+    const double half = (Width() - gap) / 2;
+    const CaptionedBlock left(left_title, left_lines, half, Qt::AlignLeft, device_);
+    const CaptionedBlock right(right_title, right_lines, half, Qt::AlignRight, device_);
+    const bool with_right = !right_title.isEmpty();
+    const double height = std::max(left.Height(), with_right ? right.Height() : 0.0);
+    if (height <= flow_.PageHeight() - Pt(40)) {
+      const double top = flow_.Place(height);
+      flow_.Draw([left, right, top, half, gap, with_right](QPainter& p) {
+        left.Draw(p, QPointF(0, top));
+        if (with_right) right.Draw(p, QPointF(half + gap, top));
+      });
+    } else {
+      CaptionedBlock(left_title, left_lines, Width(), Qt::AlignLeft, device_).Flow(flow_);
+      if (!with_right) return;
+      flow_.Gap(Pt(8));
+      CaptionedBlock(right_title, right_lines, Width(), Qt::AlignLeft, device_).Flow(flow_);
+    }
+  }
+
   static void DrawRow(QPainter& p, const std::vector<QString>& cells, const FittedColumns& columns, double top,
                       double height, bool heading, bool shaded) {
     const double width = std::accumulate(columns.widths.begin(), columns.widths.end(), 0.0);
@@ -476,8 +521,9 @@ void WriteLoanReportPdf(const std::vector<const loan::Offer*>& offers, const Loa
     if (offers.size() > 1) layout.Comparison(offers);
     for (const loan::Offer* offer : offers) layout.OfferDetails(*offer);
     layout.Flow().Gap(Pt(8));
-    layout.Text(QStringLiteral("La TAE incluye la comisi\u00F3n de apertura, los gastos, el seguro, las cuotas, "
-                               "las amortizaciones anticipadas y sus comisiones."),
+    layout.Text(QStringLiteral("La TAE de este escenario incluye la comisi\u00F3n de apertura, los gastos, el "
+                               "seguro, los productos, los costes mensuales, las cuotas, las amortizaciones "
+                               "anticipadas y sus comisiones."),
                 Font(8.5), kFaint);
     layout.Chart(view);
     for (const loan::Offer* offer : offers) layout.Table(*offer);

@@ -313,7 +313,7 @@ TEST_F(CompararTwoOffers, ShowsTheOffersSideBySide) {
             "  TAE (FEIN)                            5,14 %             3,04 %\n"
             "  TAE adicional (FEIN)                       —             6,22 %\n"
             "  Importe total adeudado (FEIN)   286.609,26 €       213.395,00 €\n"
-            "  Bonificada                                no                 no\n"
+            "  Bonificada                                No                 No\n"
             "\n"
             "* Menor importe total adeudado: Beta, \"variable\" (182.370,20 €)\n");
 }
@@ -401,7 +401,7 @@ TEST(Comparar, WorkedExamples) {
             "  TAE (FEIN)                            5,14 %            3,67 %           4,37 %\n"
             "  TAE adicional (FEIN)                       —                 —           6,44 %\n"
             "  Importe total adeudado (FEIN)   286.609,26 €      243.819,97 €     264.798,05 €\n"
-            "  Bonificada                                no                sí               sí\n"
+            "  Bonificada                                No                Sí               Sí\n"
             "\n"
             "* Menor importe total adeudado: Gamma variable (232.003,97 €)\n");
 }

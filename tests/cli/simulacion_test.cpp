@@ -242,6 +242,58 @@ TEST(Simulacion, JsonCsvAndReport) {
   }
 }
 
+// --csv-es read back as a spreadsheet set to Spanish reads it: a BOM, then
+// lines of ";"-separated fields whose "," decimals hold the values --csv
+// writes with "." — with thousands (no "." may stay to be taken for them),
+// early repayments and their fees, and the same ";"-free header.
+TEST(Simulacion, SpanishCsvReadsBackAsTheStandardOne) {
+  const std::vector<std::string> loan = LoanWith({"--amortizar", "24:20000:plazo", "--comision-amortizacion", "0,2",
+                                                  "--variable", "0,75", "--euribor", "3,125;2,9"});
+  std::vector<std::string> standard = loan, spanish = loan;
+  standard.push_back("--csv");
+  spanish.push_back("--csv-es");
+  const CapturedRun es = Simulacion(spanish);
+  ASSERT_EQ(es.status, 0);
+  const std::string bom = "\xEF\xBB\xBF";
+  ASSERT_EQ(es.out.substr(0, bom.size()), bom);
+  const auto lines_of = [](const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0, end; start < text.size(); start = end + 2) {
+      end = text.find("\r\n", start);
+      EXPECT_NE(end, std::string::npos) << "every line ends with CR LF";
+      if (end == std::string::npos) break;
+      lines.push_back(text.substr(start, end - start));
+    }
+    return lines;
+  };
+  const auto fields_of = [](const std::string& line, char separator) {
+    std::vector<std::string> fields;
+    std::stringstream in(line);
+    for (std::string field; std::getline(in, field, separator);) fields.push_back(field);
+    return fields;
+  };
+  const std::vector<std::string> es_lines = lines_of(es.out.substr(bom.size()));
+  const std::vector<std::string> std_lines = lines_of(Simulacion(standard).out);
+  ASSERT_EQ(es_lines.size(), std_lines.size());
+  ASSERT_GT(es_lines.size(), 250u);
+  bool fractional_rate = false, fee = false;
+  for (std::size_t k = 0; k < es_lines.size(); ++k) {
+    SCOPED_TRACE(es_lines[k]);
+    std::vector<std::string> fields = fields_of(es_lines[k], ';');
+    const std::vector<std::string> expected = fields_of(std_lines[k], ',');
+    ASSERT_EQ(fields.size(), 8u);
+    for (std::string& field : fields) {
+      EXPECT_EQ(field.find('.'), std::string::npos);
+      std::replace(field.begin(), field.end(), ',', '.');
+    }
+    EXPECT_EQ(fields, expected);
+    fractional_rate |= fields[1] == "3.875";
+    fee |= fields[6] == "40.00";
+  }
+  EXPECT_TRUE(fractional_rate && fee) << "the rows that matter were read";
+  EXPECT_EQ(Simulacion(LoanWith({"--csv", "--csv-es"})).err, "--csv-es: no va junto con --csv\n");
+}
+
 // The worked examples of a FEIN (150,000 € over 25 years, 12 months at the
 // TIN, then Euríbor + 1), figures of reference_loan.py: the scenario's TAE
 // beside the regulated one, and an early-repayment fee above the legal cap
@@ -341,14 +393,12 @@ TEST(Simulacion, BonificacionesCompensanONo) {
        "\"productos\": 18000.00, \"costes_mensuales\": 0.00, \"total_pagado\": 223319.97, \"coste_total\": 91319.97, "
        "\"importe_total_adeudado\": 241319.97, \"tae\": 3.53, \"ahorro_bonificaciones\": 4187.88},\n",
        "  Ahorro de las bonificaciones:   4.187,88 €\n\n"
-       "  Las bonificaciones compensan: con ellas el préstamo cuesta 4.187,88 € menos,\n"
-       "  contando lo que cuestan los productos.\n\n"},
+       "  Las bonificaciones le ahorran 4.187,88 €\n\n"},
       {{"seguro de vida:0,3:1.200", "seguro de hogar:0,2:600"},
        "\"productos\": 54000.00, \"costes_mensuales\": 0.00, \"total_pagado\": 223319.97, \"coste_total\": 127319.97, "
        "\"importe_total_adeudado\": 277319.97, \"tae\": 4.76, \"ahorro_bonificaciones\": -31812.12},\n",
        "  Ahorro de las bonificaciones:  -31.812,12 €\n\n"
-       "  Las bonificaciones no compensan: con ellas el préstamo cuesta 31.812,12 €\n"
-       "  más, contando lo que cuestan los productos.\n\n"},
+       "  Las bonificaciones le cuestan 31.812,12 € más de lo que le ahorran\n\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.verdict);

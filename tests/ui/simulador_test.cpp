@@ -257,9 +257,11 @@ class SimuladorTest : public QObject {
       QCOMPARE(shown.total_owed, std::llround(summary["importe_total_adeudado"].toDouble() * 100));
       QCOMPARE(QString::fromStdString(shown.tae).toDouble(), summary["tae"].toDouble());
       // The summary block shows those figures, the amount owed (capital
-      // included) under its own name.
+      // included) and the cost beyond the capital under their own names,
+      // the TAE as this scenario's, apart from the FEIN's.
       const QString block = s->Resumen->LabelResumen->text();
-      QVERIFY(block.contains(QStringLiteral("Importe total adeudado:")) && !block.contains(QStringLiteral("Coste total")));
+      for (const char* caption : {"Importe total adeudado:", "Coste total:", "TAE de este escenario:"})
+        QVERIFY2(block.contains(QString::fromUtf8(caption)), caption);
       for (const char* key : {"cuota_inicial", "total_intereses", "importe_total_adeudado"})
         QVERIFY2(block.contains(Money(summary[key].toDouble())), key);
       QCOMPARE(summary.contains("ahorro_intereses"), !offer.repayments.empty());
@@ -279,7 +281,7 @@ class SimuladorTest : public QObject {
       double highest = 0;
       for (const QJsonValue row : json[static_cast<std::size_t>(k)]["cuadro"].toArray())
         highest = std::max(highest, row.toObject()["cuota"].toDouble());
-      const QStringList expected = {
+      QStringList expected = {
           kOffers[k].name,
           Money(summary["cuota_inicial"].toDouble()),
           Money(highest),
@@ -289,6 +291,12 @@ class SimuladorTest : public QObject {
           Money(summary["importe_total_adeudado"].toDouble()),
           QString::number(summary["tae"].toDouble(), 'f', 2).replace('.', ',') + " %",
       };
+      // The FEIN's lines, and whether the offer is bonified (none is).
+      const QJsonObject fein = json[static_cast<std::size_t>(k)]["fein"].toObject();
+      const auto percent = [](const QJsonValue& v) { return QString::number(v.toDouble(), 'f', 2).replace('.', ',') + " %"; };
+      expected << percent(fein["tae"])
+               << (fein.contains("tae_adicional") ? percent(fein["tae_adicional"]) : QStringLiteral("\u2014"))
+               << Money(fein["importe_total_adeudado"].toDouble()) << QStringLiteral("No");
       QStringList shown;
       for (int r = 0; r < table->rowCount(); ++r) shown << table->item(r, k)->text();
       QCOMPARE(shown, expected);
@@ -296,7 +304,9 @@ class SimuladorTest : public QObject {
       QCOMPARE(table->item(6, k)->font().bold(), cheapest);
       if (cheapest)
         QCOMPARE(s->TabComparacion->LabelMenorCoste->text(),
-                 "Menor importe total adeudado: " + kOffers[k].name + " (" + Money(lowest) + ")");
+                 "Menor importe total adeudado: " + kOffers[k].name + " (" + Money(lowest) +
+                     ")\nEl menor importe total adeudado es el de este escenario (con sus amortizaciones "
+                     "anticipadas y su Euríbor), no el de la FEIN.");
     }
     QCOMPARE(table->verticalHeaderItem(2)->text(), QStringLiteral("Cuota más alta"));
   }
@@ -508,7 +518,7 @@ class SimuladorTest : public QObject {
         "EditCapital", "EditPlazo", "ComboPlazo", "EditCarencia", "RadioFijo", "EditTin", "EditDiferencial",
         "EditEuribor", "ComboRevision", "EditMesesIniciales", "EditApertura", "EditGastos", "EditSeguro",
         "TablaAmortizaciones", "ButtonAnadirAmortizacion", "ButtonQuitarAmortizacion", "EditComision",
-        "EditNombreOferta", "ButtonCalcular", "ButtonAnadirOferta", "qt_tabwidget_tabbar", "GridCuadro",
+        "EditNombreOferta", "ButtonCalcular", "ButtonAnadirOferta", "qt_tabwidget_tabbar", "ComboVistaCuadro", "GridCuadro",
         "ButtonExportarCsv", "ButtonExportarPdf", "ButtonCerrar", "EditCapital"};
     s->Entrada->EditCapital->setFocus();
     QStringList visited{QApplication::focusWidget()->objectName()};
@@ -531,7 +541,7 @@ class SimuladorTest : public QObject {
                qPrintable(label->text()));
       ++named;
     }
-    QCOMPARE(named, 13);
+    QCOMPARE(named, 14);
     QCOMPARE(s->Entrada->ComboPlazo->accessibleName(), QStringLiteral("Unidad del plazo"));
 
     // Return confirms a cell of the repayments table, and nothing more.
@@ -560,7 +570,7 @@ class SimuladorTest : public QObject {
     s->Entrada->SetForm({.capital = "150000", .term = "30", .tin = "4,5"});
     QTest::mouseClick(s->Entrada->ButtonCalcular, Qt::LeftButton);
     QCoreApplication::processEvents();
-    QCOMPARE(s->TabGrafico->GraficoPrestamo->LegendTexts(), (QStringList{"Intereses", "Capital", "Pendiente"}));
+    QCOMPARE(s->TabGrafico->GraficoPrestamo->LegendTexts(), (QStringList{"Intereses", "Capital", "Resultado actual"}));
 
     for (const Typed& offer : {kOffers[0], kOffers[2]}) {
       Type(s, offer);
@@ -569,7 +579,7 @@ class SimuladorTest : public QObject {
     s->TabsResultados->setCurrentWidget(s->TabGrafico);
     QCoreApplication::processEvents();
     QChart* chart = s->TabGrafico->GraficoPrestamo->chart();
-    const QPointF at_month_61 = chart->mapToPosition(QPointF(61, 1000), chart->series().front());
+    const QPointF at_month_61 = chart->mapToPosition(QPointF(61, 100), chart->series().front());
     QTest::mouseMove(s->TabGrafico->GraficoPrestamo->viewport(),
                      s->TabGrafico->GraficoPrestamo->mapFromScene(chart->mapToScene(at_month_61)));
     const QJsonObject a = Json(kOffers[0].command)["cuadro"].toArray().at(60).toObject();
@@ -615,7 +625,7 @@ class SimuladorTest : public QObject {
     AnsweredSaveDialog dialog(dir_->filePath("cuadro.csv"));
     RecordedBoxes boxes;
     QTest::mouseClick(s->ButtonExportarCsv, Qt::LeftButton);
-    QCOMPARE(dialog.asked.at(0).filter, QStringLiteral("Archivos CSV (*.csv)"));
+    QCOMPARE(dialog.asked.at(0).filter, QStringLiteral("Archivos CSV (*.csv);;CSV (hoja de cálculo en español) (*.csv)"));
     QFile csv(dir_->filePath("cuadro.csv"));
     QVERIFY(csv.open(QIODevice::ReadOnly));
     QCOMPARE(csv.readAll(), Simulacion(kOffers[1].command + QStringList{"--csv"}).out);
@@ -745,6 +755,9 @@ class SimuladorTest : public QObject {
       for (int r = 0; r < table->rowCount(); ++r) figures << table->item(r, k)->text();
     table->setCurrentCell(0, 0);
     s->ButtonExportarPdf->setFocus();
+    // The offer chosen is laid out (its summary and FEIN frame) before the
+    // click is aimed at the button.
+    QCoreApplication::processEvents();
 
     // A progress dialog, shown only when the machine is slow, takes the
     // keys and clicks for itself while it shows: then they are gone.

@@ -224,7 +224,11 @@ class Measure {
                                   : view->palette().color(QPalette::Text);
         const QString text = index.data().toString();
         if (text.trimmed().isEmpty()) continue;
-        const QColor ground = Ground(view->viewport(), cell.intersected(sight).adjusted(1, 1, -1, -1));
+        // A row cut by the viewport's edge to a line or two of pixels shows
+        // no text to measure.
+        const QRect seen = cell.intersected(sight).adjusted(1, 1, -1, -1);
+        if (seen.isEmpty()) continue;
+        const QColor ground = Ground(view->viewport(), seen);
         Add(PathOf(view) + QStringLiteral(" [%1,%2]").arg(row).arg(col), text, colour, ground);
       }
       if (!row_in_sight && view->visualRect(model->index(row, 0, view->rootIndex())).top() > sight.bottom()) break;

@@ -13,6 +13,9 @@ namespace {
 
 const char* const kLoanChartHoverHint = "Pase el ratón por el gráfico para ver las cifras del mes más cercano.";
 
+// What the chart calls a result not pinned yet, which has no name of its own.
+const char* const kUnpinnedResult = "Resultado actual";
+
 }  // namespace
 
 LoanChartTab::LoanChartTab(QWidget* parent) : QWidget(parent) {
@@ -28,8 +31,10 @@ void LoanChartTab::Show(const loan::SimulatorDocument& document) {
   for (const loan::Simulation& s : document.Offers()) balances.push_back({s.offer.name, &s.offer.result});
   std::optional<NamedLoan> split;
   if (const auto& current = document.Current()) {
-    split = NamedLoan{current->offer.name, &current->offer.result};
-    if (balances.empty()) balances.push_back(*split);
+    // A result not pinned is drawn as a pinned one is: its balance beside
+    // the offers', its bands under a title.
+    split = NamedLoan{document.CurrentOffer() >= 0 ? current->offer.name : kUnpinnedResult, &current->offer.result};
+    if (document.CurrentOffer() < 0) balances.push_back(*split);
   }
   chart_ = BuildLoanChart(balances, split);
   ShowLoanChart(*GraficoPrestamo, chart_);

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The tab "Gráfico": the balances of the offers compared (or of the result
-// on show, alone) as lines, the split of one offer's payment into interest
-// and capital as bands, as BuildLoanChart lays them out; hovering shows the
+// The tab "Gráfico": the balances of the offers compared and of the result
+// on show as lines, the split of the payment of the one on show into
+// interest and capital as bands, as BuildLoanChart lays them out (a result
+// not pinned yet takes part as "Resultado actual"); hovering shows the
 // nearest month's figures under the chart, and "Guardar imagen…" asks for
 // the chart as a file.
 //
@@ -24,8 +25,8 @@ class LoanChartTab : public QWidget, public Ui::LoanChartTab {
  public:
   explicit LoanChartTab(QWidget* parent = nullptr);
 
-  // The balances of the offers compared (of the result on show, without
-  // any), and the payment of the one on show.
+  // The balances of the offers compared and of the result on show, and the
+  // payment of the one on show.
   void Show(const loan::SimulatorDocument& document);
 
  signals:

@@ -6,11 +6,21 @@
 #include <algorithm>
 #include <vector>
 
+#include "loan/fein.h"
 #include "platform/text.h"
 
 namespace hipoteca {
 
 namespace {
+
+// The document's offers compared with the FEIN's lines and whether each is
+// bonified.
+loan::OfferComparison Compare(const loan::SimulatorDocument& document) {
+  const std::vector<const loan::Offer*> offers = document.ComparedOffers();
+  std::vector<loan::OfferExtras> extras;
+  for (const loan::Offer* offer : offers) extras.push_back({loan::Fein(offer->inputs), !offer->inputs.bonuses.empty()});
+  return loan::CompareOffers(offers, extras);
+}
 
 const char* const kComparisonHint =
     "Pulse «Añadir a la comparación» tras calcular una oferta para verla aquí junto a otras (hasta 4).";
@@ -43,7 +53,7 @@ OfferComparisonView::OfferComparisonView(QWidget* parent) : QWidget(parent) {
 void OfferComparisonView::Show(const loan::SimulatorDocument& document) {
   const QSignalBlocker quiet(TablaComparacion);
   showing_ = true;
-  const loan::OfferComparison comparison = loan::CompareOffers(document.ComparedOffers());
+  const loan::OfferComparison comparison = Compare(document);
   const std::vector<std::string> names = document.OfferNames();
   const int chosen = document.CurrentOffer();
   const int columns = static_cast<int>(names.size());
@@ -57,6 +67,8 @@ void OfferComparisonView::Show(const loan::SimulatorDocument& document) {
     const bool cheapest = comparison.cheapest[static_cast<std::size_t>(k)];
     auto* name = new QTableWidgetItem(QString::fromStdString(names[static_cast<std::size_t>(k)]));
     name->setTextAlignment(Qt::AlignCenter);
+    // The whole name, where the column shows it cut short.
+    name->setToolTip(name->text());
     QFont bold = name->font();
     bold.setBold(true);
     name->setFont(bold);
@@ -76,7 +88,7 @@ void OfferComparisonView::Show(const loan::SimulatorDocument& document) {
   for (int k = 0; k < columns; ++k) widest = std::max(widest, view->sizeHintForColumn(k));
   TablaComparacion->horizontalHeader()->setMinimumSectionSize(widest);
   if (chosen >= 0) TablaComparacion->setCurrentCell(0, chosen);
-  ShowNote(comparison.cheapest_note);
+  ShowNote(comparison);
   showing_ = false;
 }
 
@@ -86,8 +98,9 @@ void OfferComparisonView::ShowName(const loan::SimulatorDocument& document, int 
   if (cell != nullptr && column < static_cast<int>(names.size())) {
     const QSignalBlocker quiet(TablaComparacion);
     cell->setText(QString::fromStdString(names[static_cast<std::size_t>(column)]));
+    cell->setToolTip(cell->text());
   }
-  ShowNote(loan::CompareOffers(document.ComparedOffers()).cheapest_note);
+  ShowNote(Compare(document));
 }
 
 void OfferComparisonView::Choose(int column) {
@@ -95,9 +108,14 @@ void OfferComparisonView::Choose(int column) {
   TablaComparacion->setCurrentCell(TablaComparacion->currentRow() < 0 ? 0 : TablaComparacion->currentRow(), column);
 }
 
-void OfferComparisonView::ShowNote(const std::string& cheapest_note) {
-  LabelMenorCoste->setText(cheapest_note.empty() ? QString::fromUtf8(kComparisonHint)
-                                                 : BreakableFigures(QString::fromStdString(cheapest_note)));
+void OfferComparisonView::ShowNote(const loan::OfferComparison& comparison) {
+  if (comparison.cheapest_note.empty()) {
+    LabelMenorCoste->setText(QString::fromUtf8(kComparisonHint));
+    return;
+  }
+  QString note = QString::fromStdString(comparison.cheapest_note);
+  if (!comparison.basis_note.empty()) note += QLatin1Char('\n') + QString::fromStdString(comparison.basis_note);
+  LabelMenorCoste->setText(BreakableFigures(note));
 }
 
 }  // namespace hipoteca

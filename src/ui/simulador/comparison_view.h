@@ -9,13 +9,16 @@
 // row renames it, the button removes the column chosen. The window answers
 // and redraws; nothing the window draws is told back as the user's.
 //
+// Beside the scenario's figures, the FEIN's TAE, TAE adicional and importe
+// total adeudado and whether the offer is bonified (CompareOffers with the
+// offers' extras); the cheapest is still the lowest importe total adeudado
+// of the scenario, as the second line of the note says. A name cut short
+// in its column shows whole in its tooltip.
+//
 //   view.Show(document)   // offers "Oferta A" and "Mi banco", the second on show
 //       -> two columns, "Mi banco" chosen; the note
-//          "Menor importe total adeudado: Oferta A (227.665,33 €)"
-//
-// Room for what is to come: the comparison's new lines (the FEIN's TAE,
-// whether an offer is bonified) come from CompareOffers with the offers'
-// extras, asked for in Show().
+//          "Menor importe total adeudado: Oferta A (227.665,33 €)
+//           El menor importe total adeudado es el de este escenario (…), no el de la FEIN."
 #pragma once
 
 #include <QWidget>
@@ -47,7 +50,7 @@ class OfferComparisonView : public QWidget, public Ui::OfferComparisonView {
   void RemoveRequested(int column);
 
  private:
-  void ShowNote(const std::string& cheapest_note);
+  void ShowNote(const loan::OfferComparison& comparison);
 
   bool showing_ = false;  // the program, not the user, fills the table
 };

@@ -2,8 +2,10 @@
 #include "ui/simulador/exports.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QScopedValueRollback>
 #include <vector>
 
@@ -16,6 +18,31 @@
 #include "simulator/loan_report_pdf.h"
 
 namespace hipoteca {
+
+namespace {
+
+// The name a save dialog proposes: the file's the offers came from, else
+// the offer's, else `fallback`; with the folder of the name chosen last,
+// and the characters a file name cannot hold ("/", controls) as "-".
+QString ProposedName(const loan::SimulatorDocument& document, const std::string& offer_name, const QString& last,
+                     const char* fallback, const QString& extension) {
+  QString stem = document.FileName().empty() ? QString::fromStdString(offer_name)
+                                             : QFileInfo(QString::fromStdString(document.FileName())).completeBaseName();
+  static const QRegularExpression unfit(QStringLiteral("[/\\x00-\\x1f\\x7f]"));
+  stem = stem.replace(unfit, QStringLiteral("-")).trimmed();
+  if (stem.isEmpty() || stem.startsWith(QLatin1Char('.'))) stem = QString::fromLatin1(fallback);
+  const QString name = stem + QLatin1Char('.') + extension;
+  const QFileInfo before(last);
+  return before.path() == QStringLiteral(".") ? name : before.dir().filePath(name);
+}
+
+// The name of the one offer a file holds: the offer on show when it is
+// pinned, else none (an unpinned result has no name of its own).
+std::string ShownOfferName(const loan::SimulatorDocument& document) {
+  return document.CurrentOffer() >= 0 ? document.Current()->offer.name : std::string();
+}
+
+}  // namespace
 
 SimulatorExports::SimulatorExports(QWidget* window)
     : SaveDialogCsv(new SaveDialog(window)),
@@ -32,9 +59,12 @@ SimulatorExports::SimulatorExports(QWidget* window)
 void SimulatorExports::ExportCsv(const loan::SimulatorDocument& document) {
   if (!document.Current() || exporting_) return;
   const QScopedValueRollback<bool> exporting(exporting_, true);
-  SaveDialogCsv->Filter = QStringLiteral("Archivos CSV|*.csv");
+  SaveDialogCsv->Filter = QStringLiteral("Archivos CSV|*.csv|CSV (hoja de c\u00E1lculo en espa\u00F1ol)|*.csv");
+  SaveDialogCsv->FileName =
+      ProposedName(document, ShownOfferName(document), SaveDialogCsv->FileName, "simulacion", QStringLiteral("csv"));
   if (!SaveDialogCsv->Execute()) return;
-  const std::string csv = loan::LoanCsv(document.Current()->offer.result);
+  const loan::LoanResult& result = document.Current()->offer.result;
+  const std::string csv = SaveDialogCsv->FilterIndex == 1 ? loan::LoanCsvSpanish(result) : loan::LoanCsv(result);
   SaveInSpanish(SaveDialogCsv->FileName,
                 [&] { WriteWholeFile(QFile::encodeName(SaveDialogCsv->FileName).toStdString(), csv); });
 }
@@ -43,6 +73,12 @@ void SimulatorExports::ExportPdf(const loan::SimulatorDocument& document) {
   if (!document.Current() || exporting_) return;
   const QScopedValueRollback<bool> exporting(exporting_, true);
   SaveDialogPdf->Filter = QStringLiteral("Documentos PDF|*.pdf");
+  // The report of one offer takes its name; of several, the file's or none.
+  const std::string one_offer = document.Offers().size() == 1   ? document.Offers().front().offer.name
+                                : document.Offers().empty() ? ShownOfferName(document)
+                                                            : std::string();
+  SaveDialogPdf->FileName =
+      ProposedName(document, one_offer, SaveDialogPdf->FileName, "simulacion", QStringLiteral("pdf"));
   if (!SaveDialogPdf->Execute()) return;
   // The offers compared, or the result on show when there are none, copied
   // as they stand: the report reads these, whatever the window does while

@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The simulator's exports: the month table of the result on show as CSV
-// ("Exportar CSV…"), the offers compared (or the result on show, alone) as
+// ("Exportar CSV…": the standard one, or "CSV (hoja de cálculo en
+// español)", loan::LoanCsvSpanish), the offers compared (or the result on show, alone) as
 // a PDF report ("Exportar informe PDF…"), and the chart as a PNG or SVG
 // image ("Guardar imagen…"). Each asks for a name in a save dialog and
 // writes through WriteWholeFile or its like, so a file takes its name only
 // once complete; a file that cannot be written is told in Spanish, naming
-// it ("No se pudo guardar «informe.pdf»: el disco está lleno.").
+// it ("No se pudo guardar «informe.pdf»: el disco está lleno."). The CSV
+// and PDF dialogs propose the name of the file the offers came from
+// (SimulatorDocument::FileName), else the offer's ("Banco Norte, fijo.csv"),
+// else "simulacion", in the folder chosen last.
 //
 // An export works on a copy of what it writes, taken before it processes
 // events (the PDF's progress dialog does): whatever the window does

@@ -10,28 +10,68 @@
 
 namespace hipoteca {
 
+namespace {
+
+void SetHeadings(StringGrid& grid, const std::vector<std::string>& headings) {
+  for (std::size_t c = 0; c < headings.size(); ++c) grid.Data().SetCell(static_cast<int>(c), 0, Utf8ToCp1252(headings[c]));
+}
+
+// The rows of `cells` under the headings; none: one empty row.
+void Fill(StringGrid& grid, const std::vector<std::vector<std::string>>& cells) {
+  GridUpdate update(grid);
+  Grid& data = update.Data();
+  if (cells.empty()) {
+    data.SetRowCount(2);
+    for (int c = 0; c < data.ColCount(); ++c) data.SetCell(c, 1, std::string());
+    return;
+  }
+  data.SetRowCount(static_cast<std::int64_t>(cells.size()) + 1);
+  for (std::size_t r = 0; r < cells.size(); ++r)
+    for (std::size_t c = 0; c < cells[r].size(); ++c)
+      data.SetCell(static_cast<int>(c), static_cast<int>(r) + 1, Utf8ToCp1252(cells[r][c]));
+}
+
+}  // namespace
+
 MonthTableView::MonthTableView(QWidget* parent) : QWidget(parent) {
   setupUi(this);
-  const std::vector<std::string>& headings = loan::LoanTableHeadings();
-  for (std::size_t c = 0; c < headings.size(); ++c)
-    GridCuadro->Data().SetCell(static_cast<int>(c), 0, Utf8ToCp1252(headings[c]));
+  SetHeadings(*GridCuadro, loan::LoanTableHeadings());
+  SetHeadings(*GridCuadroAnual, loan::LoanYearHeadings());
+  GridCuadroAnual->hide();
+  LabelAvisosCuadro->hide();
+  connect(ComboVistaCuadro, &QComboBox::currentIndexChanged, this, [this] {
+    const bool years = ShowsYears();
+    StringGrid* shown = years ? GridCuadroAnual : GridCuadro;
+    StringGrid* hidden = years ? GridCuadro : GridCuadroAnual;
+    const bool had_focus = hidden->hasFocus();
+    hidden->hide();
+    shown->show();
+    if (had_focus) shown->setFocus();
+  });
 }
 
 void MonthTableView::Show(const loan::Offer* offer) {
-  GridUpdate update(*GridCuadro);
-  Grid& grid = update.Data();
-  if (offer == nullptr) {
-    grid.SetRowCount(2);
-    for (int c = 0; c < grid.ColCount(); ++c) grid.SetCell(c, 1, std::string());
-    return;
+  std::vector<std::vector<std::string>> months, years;
+  QStringList notes;
+  if (offer != nullptr) {
+    const loan::LoanResult& result = offer->result;
+    months.reserve(result.rows.size());
+    for (const loan::MonthRow& row : result.rows) months.push_back(loan::LoanTableCells(row));
+    const std::vector<loan::YearRow> year_rows = loan::LoanYearRows(offer->inputs, result);
+    for (const loan::YearRow& row : year_rows) years.push_back(loan::LoanYearCells(row));
+    // The fee's column: 6 of the months, 5 of the years.
+    for (const loan::CappedFee& capped : result.capped_fees) {
+      const std::size_t month = static_cast<std::size_t>(capped.month - 1);
+      if (month < months.size()) months[month][6] += loan::kCappedFeeMark;
+      std::string& year_fee = years.at(month / 12)[5];
+      if (!year_fee.ends_with(loan::kCappedFeeMark)) year_fee += loan::kCappedFeeMark;
+      notes << QString::fromStdString(loan::CappedFeeNote(capped));
+    }
   }
-  const std::vector<loan::MonthRow>& rows = offer->result.rows;
-  grid.SetRowCount(static_cast<std::int64_t>(rows.size()) + 1);
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    const std::vector<std::string> cells = loan::LoanTableCells(rows[r]);
-    for (std::size_t c = 0; c < cells.size(); ++c)
-      grid.SetCell(static_cast<int>(c), static_cast<int>(r) + 1, Utf8ToCp1252(cells[c]));
-  }
+  Fill(*GridCuadro, months);
+  Fill(*GridCuadroAnual, years);
+  LabelAvisosCuadro->setText(notes.join(QLatin1Char('\n')));
+  LabelAvisosCuadro->setVisible(!notes.isEmpty());
 }
 
 }  // namespace hipoteca

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/simulador/summary_view.h"
 
+#include <QScreen>
+#include <optional>
 #include <string>
 
+#include "loan/fein.h"
 #include "loan/loan_report.h"
 #include "platform/text.h"
 
@@ -11,6 +14,26 @@ namespace hipoteca {
 namespace {
 
 const char* const kNoResult = "Escriba los datos del préstamo y pulse <b>Calcular</b>.";
+
+QString Html(const std::string& utf8) { return QString::fromStdString(utf8).toHtmlEscaped(); }
+
+// Captioned figures in `columns` columns, the first lines down the first.
+QString FiguresTable(const loan::CaptionedValues& lines, std::size_t columns) {
+  const std::size_t rows = (lines.size() + columns - 1) / columns;
+  QString html = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"2\">");
+  for (std::size_t r = 0; r < rows; ++r) {
+    html += QStringLiteral("<tr>");
+    for (std::size_t c = 0; c < columns; ++c) {
+      const std::size_t k = r + c * rows;
+      if (c > 0) html += QStringLiteral("<td width=\"24\"></td>");
+      if (k >= lines.size()) continue;
+      html += QStringLiteral("<td>%1</td><td align=\"right\"><b>%2</b></td>")
+                  .arg(Html(lines[k].first), Html(lines[k].second));
+    }
+    html += QStringLiteral("</tr>");
+  }
+  return html + QStringLiteral("</table>");
+}
 
 }  // namespace
 
@@ -22,30 +45,66 @@ LoanSummaryView::LoanSummaryView(QWidget* parent) : QWidget(parent) {
 void LoanSummaryView::Show(const loan::Offer* offer) {
   if (offer == nullptr) {
     LabelResumen->setText(QString::fromUtf8(kNoResult));
+    LabelBonificaciones->hide();
+    GroupFein->hide();
     return;
   }
   // Two columns of captioned figures, the first half of the lines on the left.
-  const loan::CaptionedValues lines = loan::LoanSummaryLines(offer->result.summary);
-  const std::size_t rows = (lines.size() + 1) / 2;
-  QString html = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"2\">");
-  for (std::size_t r = 0; r < rows; ++r) {
-    html += QStringLiteral("<tr>");
-    for (const std::size_t k : {r, r + rows}) {
-      if (k > r) html += QStringLiteral("<td width=\"24\"></td>");
-      if (k >= lines.size()) continue;
-      html += QStringLiteral("<td>%1</td><td align=\"right\"><b>%2</b></td>")
-                  .arg(QString::fromStdString(lines[k].first).toHtmlEscaped(),
-                       QString::fromStdString(lines[k].second).toHtmlEscaped());
-    }
-    html += QStringLiteral("</tr>");
-  }
-  html += QStringLiteral("</table>");
+  QString html = FiguresTable(loan::LoanScenarioLines(offer->result.summary), 2);
   for (const loan::SkippedRepayment& skipped : offer->result.skipped)
-    html +=
-        QStringLiteral("<p>%1</p>").arg(QString::fromStdString(loan::SkippedRepaymentText(skipped)).toHtmlEscaped());
+    html += QStringLiteral("<p>%1</p>").arg(Html(loan::SkippedRepaymentText(skipped)));
   // A figure too long for its place wraps in it: the window never grows
   // wider than the screen.
   LabelResumen->setText(BreakableFigures(html));
+
+  const loan::FeinFigures fein = loan::Fein(offer->inputs);
+  const std::optional<loan::WithoutDiscountsFigures> without =
+      loan::FiguresWithoutDiscounts(offer->inputs, offer->result.summary);
+  LabelBonificaciones->setVisible(without.has_value());
+  if (without) {
+    QString bonuses = QStringLiteral(
+        "<table cellspacing=\"0\" cellpadding=\"2\"><tr><td></td><td align=\"right\"><i>Con "
+        "bonificaciones</i></td><td width=\"12\"></td><td align=\"right\"><i>Sin bonificar</i></td></tr>");
+    for (const loan::BonusComparisonLine& line : loan::BonusComparisonLines(offer->result.summary, fein, *without)) {
+      bonuses += QStringLiteral("<tr><td>%1</td><td align=\"right\"><b>%2</b></td><td></td>"
+                                "<td align=\"right\"><b>%3</b></td></tr>")
+                     .arg(Html(line.caption), Html(line.bonified), Html(line.without));
+    }
+    bonuses += QStringLiteral("</table><p><b>%1</b></p>").arg(Html(loan::BonusVerdictText(without->savings)));
+    LabelBonificaciones->setText(BreakableFigures(bonuses));
+  }
+
+  // The FEIN's figures, the TAEVariable's sentence right under it; what
+  // they assume in the frame's tooltip.
+  const loan::CaptionedValues lines = loan::FeinFrameLines(fein);
+  QString figures = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"1\">");
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    figures += QStringLiteral("<tr><td>%1</td><td align=\"right\"><b>%2</b></td></tr>")
+                   .arg(Html(lines[k].first), Html(lines[k].second));
+    if (k == 0 && fein.variable)
+      figures += QStringLiteral("<tr><td colspan=\"2\"><small>%1</small></td></tr>").arg(Html(loan::kTaeVariableNote));
+  }
+  figures += QStringLiteral("</table>");
+  LabelFein->setText(BreakableFigures(figures));
+  GroupFein->setToolTip(QString::fromStdString(loan::FeinAssumptionsText(fein)));
+  // Arranged before it shows: showing lays the window out at once.
+  ArrangeFrames();
+  GroupFein->show();
+}
+
+void LoanSummaryView::ArrangeFrames() {
+  // What the rest of the window needs beside this view, and the frames side
+  // by side: the FEIN's frame goes under the summary when they would make
+  // the window wider than the screen.
+  const QScreen* shown_on = screen();
+  if (shown_on == nullptr) return;
+  const int beside = GroupResumen->minimumSizeHint().width() + LayoutResumenes->spacing() +
+                     GroupFein->minimumSizeHint().width() + contentsMargins().left() + contentsMargins().right();
+  const QWidget* top = window();
+  const int rest = top->minimumSizeHint().width() - minimumSizeHint().width();
+  const int frame = top->frameGeometry().width() - top->width();
+  LayoutResumenes->setDirection(rest + beside + frame <= shown_on->availableGeometry().width() ? QBoxLayout::LeftToRight
+                                                                                             : QBoxLayout::TopToBottom);
 }
 
 }  // namespace hipoteca
