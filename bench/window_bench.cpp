@@ -20,6 +20,11 @@
 //                            chart is drawn; and for reference the main
 //                            window's press of a 480-month schedule until its
 //                            grid is drawn
+//   window_bench simulator-bonuses
+//                            "Calcular" on the same loan with 8
+//                            bonificaciones and a monthly cost, until the
+//                            summary (its FEIN frame and the loan without
+//                            the products) and the table are drawn
 //
 // The start modes print the wall clock (ns since the epoch) at the first
 // drawing; the script subtracts the time it launched the process.
@@ -217,6 +222,37 @@ int Simulator(int argc, char** argv) {
   return months == 480 ? 0 : 1;
 }
 
+// Prints "cpu wall months products": "Calcular" with 8 bonificaciones
+// until the window is drawn; the products the result took, to be sure they
+// were read.
+int SimulatorWithBonuses(int argc, char** argv) {
+  Program program(argc, argv);
+  TForm1& form1 = program.form1;
+  form1.show();
+  form1.SimuladordeHipoteca1->trigger();
+  TForm4& simulator = *form1.Form4;
+  QApplication::processEvents();
+  QString euribor;
+  for (int year = 0; year < 40; ++year) euribor += QStringLiteral("%1%2").arg(year ? "; " : "").arg(2.0 + (year % 7) * 0.25);
+  hipoteca::loan::LoanForm form{.capital = "300000", .term = "40", .kind = hipoteca::loan::RateKind::kVariable,
+                                .tin = "2,5", .spread = "0,75", .euribor = euribor.toStdString(), .opening_fee = "1",
+                                .upfront_costs = "2000", .yearly_insurance = "350", .monthly_cost = "6"};
+  for (int k = 0; k < 8; ++k)
+    form.bonuses.push_back({"producto " + std::to_string(k + 1), "0,1", std::to_string(100 + 50 * k), true});
+  simulator.Entrada->SetForm(form);
+  QApplication::processEvents();
+  const Timed press = Time([&] {
+    simulator.Entrada->ButtonCalcular->click();
+    QApplication::processEvents();
+    simulator.repaint();
+  });
+  const auto& shown = simulator.Document().Current();
+  const int months = shown ? static_cast<int>(shown->offer.result.rows.size()) : 0;
+  const int products = shown ? static_cast<int>(shown->offer.inputs.bonuses.size()) : 0;
+  std::printf("%.4f %.4f %d %d\n", press.cpu, press.wall, months, products);
+  return months == 480 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -228,6 +264,8 @@ int main(int argc, char** argv) {
   if (mode == "schedule") return Press(argc, argv, true);
   if (mode == "compound") return Press(argc, argv, false);
   if (mode == "simulator") return Simulator(argc, argv);
-  std::fprintf(stderr, "usage: window_bench schedule|compound|start-main|start-bare|start-empty|simulator\n");
+  if (mode == "simulator-bonuses") return SimulatorWithBonuses(argc, argv);
+  std::fprintf(stderr,
+               "usage: window_bench schedule|compound|start-main|start-bare|start-empty|simulator|simulator-bonuses\n");
   return 2;
 }

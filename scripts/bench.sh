@@ -152,6 +152,15 @@ printf '%s\n' "${sim_runs[@]}" | awk -v start_us="$main_us" '
       median(5) * 1000, median(6) * 1000, median(5) / press
     exit !(median(1) <= 0.1 && median(3) <= 0.1 && median(5) <= 0.1) }' || status=1
 
+# "Calcular" with 8 bonificaciones: the FEIN's figures and the loan without
+# the products are more runs of the engine; five runs, the median.
+bonus_runs=()
+for _ in 1 2 3 4 5; do bonus_runs+=("$("$bin/hipoteca_window_bench" simulator-bonuses 2>/dev/null)"); done
+printf '%s\n' "${bonus_runs[@]}" | sort -n | awk 'NR == 3 {
+  printf "simulator \"Calcular\" with %d bonificaciones (%d months), until the window is drawn: %.0f ms (wall %.0f ms); target 100 ms\n",
+    $4, $3, $1 * 1000, $2 * 1000
+  exit !($1 <= 0.1) }' || status=1
+
 "$bin/hipoteca_press_bench" check 20 || status=1
 
 # The chart window of a 1,000,001-row schedule, from the press to the picture.
