@@ -259,9 +259,10 @@ class ReportLayout {
     const loan::FeinFigures fein = loan::Fein(offer.inputs);
     const std::optional<loan::WithoutDiscountsFigures> without =
         loan::FiguresWithoutDiscounts(offer.inputs, offer.result.summary);
-    loan::CaptionedValues fein_lines = loan::FeinLines(fein);
+    const loan::CaptionedValues fein_lines = loan::FeinLines(fein);
     if (!offer.name.empty()) {
-      const double first = std::max(BlocksHeight(loan::LoanInputLines(offer.inputs), loan::LoanScenarioLines(offer.result.summary)), 0.0);
+      // The heading stays on the page of the first blocks' start.
+      const double first = BlocksHeight(loan::LoanInputLines(offer.inputs), loan::LoanScenarioLines(offer.result.summary));
       Heading(Q(offer.name), std::min(first, flow_.PageHeight() / 2));
     } else {
       flow_.Gap(Pt(10));

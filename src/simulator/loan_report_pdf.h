@@ -4,16 +4,23 @@
 //
 //   page 1    "Simulación de hipoteca" and the date ("14 de marzo de 2026");
 //             with two offers or more "Comparación de ofertas": the table of
-//             CompareOffers, the lowest total cost in bold and the note that
-//             names its offer; each offer under its name with "Datos del
-//             préstamo" and "Resumen" side by side (one after the other when
-//             they would not fit a page), and the notes of repayments that
-//             were not applied; what the TAE includes; "Gráfico": the chart
+//             CompareOffers with the FEIN's lines, the lowest total cost in
+//             bold and the notes that name its offer and say on what it is
+//             judged; each offer under its name with "Datos del préstamo"
+//             and "Resumen" side by side, then "Datos de la FEIN" beside
+//             "Sin bonificar" (with bonificaciones) (one after the other when
+//             they would not fit a page), the sentence on whether the
+//             bonificaciones pay, the TAEVariable's note and what the FEIN
+//             assumes, and the notes of fees held at the legal cap and of
+//             repayments that were not applied; what the TAE includes;
+//             "Gráfico": the chart
 //   then      each offer's "Cuadro de amortización" from a new page, its
 //             column headings repeated at the head of every page it fills
 //   pages after the first open with the title and the date; every page
 //   closes with "Página N de M".
 //
+// Every text keeps a figure with its unit ("2,75 %", "1.234,56 €") by a
+// no-break space (loan::WithNoBreakSpaces), as Spanish typography wants.
 // A4 portrait, 20 mm margins at the sides, in the windows' font family:
 // 9.5 pt text and 8.5 pt tables, smaller only when a table's widest figures
 // would not fit the width, so that no figure is ever cut. The file appears

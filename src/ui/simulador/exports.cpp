@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QScopedValueRollback>
+#include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "chart/panel_chart.h"
@@ -21,19 +23,27 @@ namespace hipoteca {
 
 namespace {
 
-// The name a save dialog proposes: the file's the offers came from, else
-// the offer's, else `fallback`; with the folder of the name chosen last,
+// The name a save dialog proposes: the first of `stems` (UTF-8) that names
+// something, else "simulacion"; with the folder of the name chosen last,
 // and the characters a file name cannot hold ("/", controls) as "-".
-QString ProposedName(const loan::SimulatorDocument& document, const std::string& offer_name, const QString& last,
-                     const char* fallback, const QString& extension) {
-  QString stem = document.FileName().empty() ? QString::fromStdString(offer_name)
-                                             : QFileInfo(QString::fromStdString(document.FileName())).completeBaseName();
+QString ProposedName(std::initializer_list<std::string> stems, const QString& last, const QString& extension) {
   static const QRegularExpression unfit(QStringLiteral("[/\\x00-\\x1f\\x7f]"));
-  stem = stem.replace(unfit, QStringLiteral("-")).trimmed();
-  if (stem.isEmpty() || stem.startsWith(QLatin1Char('.'))) stem = QString::fromLatin1(fallback);
+  QString stem;
+  for (const std::string& candidate : stems) {
+    stem = QString::fromStdString(candidate).replace(unfit, QStringLiteral("-")).trimmed();
+    if (!stem.isEmpty() && !stem.startsWith(QLatin1Char('.'))) break;
+    stem.clear();
+  }
+  if (stem.isEmpty()) stem = QStringLiteral("simulacion");
   const QString name = stem + QLatin1Char('.') + extension;
   const QFileInfo before(last);
   return before.path() == QStringLiteral(".") ? name : before.dir().filePath(name);
+}
+
+// The stem of the file the offers came from, or none.
+std::string FileStem(const loan::SimulatorDocument& document) {
+  if (document.FileName().empty()) return {};
+  return QFileInfo(QString::fromStdString(document.FileName())).completeBaseName().toStdString();
 }
 
 // The name of the one offer a file holds: the offer on show when it is
@@ -60,8 +70,9 @@ void SimulatorExports::ExportCsv(const loan::SimulatorDocument& document) {
   if (!document.Current() || exporting_) return;
   const QScopedValueRollback<bool> exporting(exporting_, true);
   SaveDialogCsv->Filter = QStringLiteral("Archivos CSV|*.csv|CSV (hoja de c\u00E1lculo en espa\u00F1ol)|*.csv");
+  // The table of one offer: its name, else the file's.
   SaveDialogCsv->FileName =
-      ProposedName(document, ShownOfferName(document), SaveDialogCsv->FileName, "simulacion", QStringLiteral("csv"));
+      ProposedName({ShownOfferName(document), FileStem(document)}, SaveDialogCsv->FileName, QStringLiteral("csv"));
   if (!SaveDialogCsv->Execute()) return;
   const loan::LoanResult& result = document.Current()->offer.result;
   const std::string csv = SaveDialogCsv->FilterIndex == 1 ? loan::LoanCsvSpanish(result) : loan::LoanCsv(result);
@@ -73,12 +84,11 @@ void SimulatorExports::ExportPdf(const loan::SimulatorDocument& document) {
   if (!document.Current() || exporting_) return;
   const QScopedValueRollback<bool> exporting(exporting_, true);
   SaveDialogPdf->Filter = QStringLiteral("Documentos PDF|*.pdf");
-  // The report of one offer takes its name; of several, the file's or none.
+  // The report of the offers: the file's name, else the name of its only offer.
   const std::string one_offer = document.Offers().size() == 1   ? document.Offers().front().offer.name
                                 : document.Offers().empty() ? ShownOfferName(document)
                                                             : std::string();
-  SaveDialogPdf->FileName =
-      ProposedName(document, one_offer, SaveDialogPdf->FileName, "simulacion", QStringLiteral("pdf"));
+  SaveDialogPdf->FileName = ProposedName({FileStem(document), one_offer}, SaveDialogPdf->FileName, QStringLiteral("pdf"));
   if (!SaveDialogPdf->Execute()) return;
   // The offers compared, or the result on show when there are none, copied
   // as they stand: the report reads these, whatever the window does while

@@ -7,9 +7,10 @@
 // writes through WriteWholeFile or its like, so a file takes its name only
 // once complete; a file that cannot be written is told in Spanish, naming
 // it ("No se pudo guardar «informe.pdf»: el disco está lleno."). The CSV
-// and PDF dialogs propose the name of the file the offers came from
-// (SimulatorDocument::FileName), else the offer's ("Banco Norte, fijo.csv"),
-// else "simulacion", in the folder chosen last.
+// dialog proposes the name of the offer on show ("Banco Norte, fijo.csv"),
+// else of the file the offers came from (SimulatorDocument::FileName); the
+// PDF dialog the file's, else the name of the report's only offer; else
+// "simulacion", in the folder chosen last.
 //
 // An export works on a copy of what it writes, taken before it processes
 // events (the PDF's progress dialog does): whatever the window does
