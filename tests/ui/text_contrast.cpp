@@ -361,6 +361,11 @@ std::vector<TextContrast> MeasureEveryWindow(Forms& forms) {
   offer.spread = "0,75";
   offer.euribor = "3,2; 2,9";
   offer.repayments.push_back({"60", "20000", loan::RepaymentMode::kReduceTerm});
+  // A fee above the legal cap, told under the table; products, whose
+  // savings the summary tells.
+  offer.repayment_fee = "1";
+  offer.bonuses.push_back({"Nómina", "0,25", "0"});
+  offer.bonuses.push_back({"Seguro de vida", "0,3", "420"});
   simulator.Entrada->SetForm(offer);
   simulator.Calculate();
   simulator.PinResult();
