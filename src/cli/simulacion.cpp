@@ -228,7 +228,7 @@ const char* SimulacionUsageText() {
          "                               en JSON\n"
          "  --csv                        el cuadro en CSV\n"
          "  --csv-es                     el cuadro en CSV para una hoja de c\xC3\xA1lculo en\n"
-         "                               espa\xC3\xB1ol: \";\" entre campos, \",\" decimal, UTF-8 con BOM\n"
+         "                               espa\xC3\xB1ol: \";\" entre campos, \",\" decimal, BOM\n"
          "  --pdf FICHERO                el informe en PDF (datos, resumen, gr\xC3\xA1" "fico y cuadro)\n"
          "  --grafico FICHERO            el gr\xC3\xA1" "fico en PNG, o en SVG si FICHERO acaba en .svg\n"
          "  --help                       muestra esta ayuda\n"
