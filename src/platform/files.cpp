@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/files.h"
 
+#include <QChildEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -75,9 +76,19 @@ class DropFilter : public QObject {
  public:
   DropFilter(QWidget* window, std::function<void(const QString&)> open) : QObject(window), open_(std::move(open)) {}
 
+  // Takes the drops of `widget` and of every widget in it.
+  void Watch(QWidget* widget) {
+    widget->installEventFilter(this);
+    for (QWidget* child : widget->findChildren<QWidget*>()) child->installEventFilter(this);
+  }
+
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
     switch (event->type()) {
+      case QEvent::ChildAdded:
+        // Widgets made later (a cell's editor) take drops as well.
+        if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child())) Watch(child);
+        return false;
       case QEvent::DragEnter:
       case QEvent::DragMove: {
         auto* drag = static_cast<QDragMoveEvent*>(event);
@@ -133,8 +144,7 @@ std::optional<QString> ChooseFileToOpen(const QString& filter, const QString& st
 void OpenDroppedFiles(QWidget* window, std::function<void(const QString&)> open) {
   auto* filter = new DropFilter(window, std::move(open));
   window->setAcceptDrops(true);
-  window->installEventFilter(filter);
-  for (QWidget* child : window->findChildren<QWidget*>()) child->installEventFilter(filter);
+  filter->Watch(window);
 }
 
 }  // namespace hipoteca

@@ -55,8 +55,8 @@ OpenDialogFunction SetOpenDialogFunction(OpenDialogFunction run);
 std::optional<QString> ChooseFileToOpen(const QString& filter, const QString& start);
 
 // Makes `window` take dropped local files, handing each drop's first file
-// to `open`, entered through RunHandler. The filter is installed on the
-// window and every widget in it at the time of the call.
+// to `open`, entered through RunHandler: on the window and every widget in
+// it, also those made later.
 void OpenDroppedFiles(QWidget* window, std::function<void(const QString&)> open);
 
 }  // namespace hipoteca

@@ -127,13 +127,17 @@ void TForm4::RemoveOffer(int column) {
 }
 
 void TForm4::ShowOffer(int column) {
-  if (column < 0 || column >= static_cast<int>(document_.Offers().size()) || column == document_.CurrentOffer()) return;
+  if (column < 0 || column >= static_cast<int>(document_.Offers().size()) || column == declined_offer_) return;
   if (document_.ResultAtRisk()) {
     const QString offer = FromUtf8(document_.Offers()[static_cast<std::size_t>(column)].offer.name);
     if (!AskToSaveFirst(QStringLiteral("El resultado calculado no está en la comparación. ¿Desea guardarlo antes de "
                                        "cargar «%1»?")
                             .arg(offer))) {
-      // The comparison points at the result on show again.
+      // The comparison points at the result on show again. The same click
+      // may name the column once more as it ends (a button's release):
+      // answered already.
+      declined_offer_ = column;
+      QTimer::singleShot(0, this, [this] { declined_offer_ = -1; });
       const QSignalBlocker quiet(TabComparacion->TablaComparacion);
       if (document_.CurrentOffer() >= 0)
         TabComparacion->Choose(document_.CurrentOffer());

@@ -104,5 +104,8 @@ class TForm4 : public QWidget, public Ui::TForm4 {
   hipoteca::loan::SimulatorDocument document_;
   // The fields as a new window shows them, for "Nueva comparación".
   hipoteca::loan::LoanForm fresh_form_;
+  // An offer whose loading was just declined ("Cancelar"), until the
+  // events of the click that asked are over; -1: none.
+  int declined_offer_ = -1;
   hipoteca::SimulatorExports exports_;
 };
