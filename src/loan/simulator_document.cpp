@@ -164,6 +164,10 @@ std::optional<std::string> SimulatorDocument::Open(const OfferDocument& file, co
       if (auto* refused = std::get_if<std::string>(&one)) return std::move(*refused);
       opened.current_ = std::get<Simulation>(std::move(one));
     }
+  } else if (!opened.offers_.empty()) {
+    // A file of offers alone (the command's --guardar) shows its first.
+    opened.current_offer_ = 0;
+    opened.current_ = opened.offers_.front();
   }
   opened.MarkSaved(file_name);
   *this = std::move(opened);

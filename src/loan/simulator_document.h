@@ -112,7 +112,8 @@ class SimulatorDocument {
   void MarkSaved(const std::string& file_name);
   // The offers and result on show of a file read from `file_name`, in
   // place of everything; its result on show is the pinned offer of the
-  // same fields, or a result of its own. The refusal, when the file holds
+  // same fields, or a result of its own, or without one the first offer.
+  // The refusal, when the file holds
   // more offers than the comparison takes, names the file; nothing changes
   // then.
   std::optional<std::string> Open(const OfferDocument& file, const std::string& file_name);

@@ -225,6 +225,7 @@ bool TForm4::ReadDocument(const QString& path) {
   Entrada->SuggestOfferName(own_name ? file.on_show->name : document_.NextOfferName());
   ShowCurrent();
   if (document_.CurrentOffer() >= 0) TabComparacion->Choose(document_.CurrentOffer());
+  if (!document_.Offers().empty()) TabsResultados->setCurrentWidget(TabComparacion);
   Archivo->Remember(QFile::decodeName(file_name.c_str()));
   return true;
 }

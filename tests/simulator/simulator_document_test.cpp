@@ -169,4 +169,21 @@ TEST(SimulatorDocument, OpeningTooManyOffersChangesNothing) {
   EXPECT_EQ(document.FileName(), "");
 }
 
+// A file of offers alone, as the command's --guardar writes it, shows its
+// first offer, and nothing is unsaved.
+TEST(SimulatorDocument, AFileWithoutAResultOnShowShowsItsFirstOffer) {
+  OfferDocument file;
+  for (const char* name : {"A", "B"}) {
+    SimulatorDocument one;
+    Calculate(one, FormAt(name[0] == 'A' ? "3" : "4"));
+    one.Pin(name);
+    file.offers.push_back(Saved(one).offers.front());
+  }
+  SimulatorDocument document;
+  ASSERT_EQ(document.Open(file, "dos.hipoteca"), std::nullopt);
+  EXPECT_EQ(document.CurrentOffer(), 0);
+  EXPECT_EQ(document.Current()->offer.name, "A");
+  EXPECT_FALSE(document.Unsaved());
+}
+
 }  // namespace
