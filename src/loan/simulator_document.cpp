@@ -135,7 +135,8 @@ std::optional<std::string> SimulatorDocument::Open(const OfferDocument& file, co
     return ShownInMessage(file_name, 200) + ": tiene " + std::to_string(file.offers.size()) +
            " ofertas y el simulador compara " + std::to_string(kMaxOffers) + " como máximo";
   // Everything is worked out before anything is replaced.
-  const auto simulated = [&file_name](const SavedOffer& saved, std::string name) -> std::variant<Simulation, std::string> {
+  const auto simulated = [&file_name](const SavedOffer& saved,
+                                      std::string name) -> std::variant<Simulation, std::string> {
     OfferForm form = OfferFormOf(saved);
     auto read = ReadLoanForm(form.form);
     // The file's reader took these fields already, as the window reads them.

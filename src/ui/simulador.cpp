@@ -39,7 +39,11 @@ bool EditsACell(const QWidget* widget) {
 QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
 
 // A path as the document keeps it: the file system's bytes.
-std::string PathBytes(const QString& path) { return QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString(); }
+std::string PathBytes(const QString& path) {
+  return QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString();
+}
+
+QString PathText(const std::string& path) { return QFile::decodeName(path.c_str()); }
 
 }  // namespace
 
@@ -71,17 +75,20 @@ TForm4::TForm4(QWidget* parent) : QWidget(parent, Qt::Window), exports_(this) {
 
   fresh_form_ = Entrada->Form();
   Archivo = new hipoteca::SimulatorFileMenu(this);
-  connect(Archivo, &hipoteca::SimulatorFileMenu::NewRequested, this, [this] { RunHandler([this] { NewComparison(); }); });
+  connect(Archivo, &hipoteca::SimulatorFileMenu::NewRequested, this,
+          [this] { RunHandler([this] { NewComparison(); }); });
   connect(Archivo, &hipoteca::SimulatorFileMenu::OpenRequested, this,
           [this] { RunHandler([this] { OpenChosenFile(); }); });
-  connect(Archivo, &hipoteca::SimulatorFileMenu::SaveRequested, this, [this] { RunHandler([this] { SaveDocument(); }); });
+  connect(Archivo, &hipoteca::SimulatorFileMenu::SaveRequested, this,
+          [this] { RunHandler([this] { SaveDocument(); }); });
   connect(Archivo, &hipoteca::SimulatorFileMenu::SaveAsRequested, this,
           [this] { RunHandler([this] { SaveDocumentAs(); }); });
   connect(Archivo, &hipoteca::SimulatorFileMenu::RecentChosen, this, [this](const QString& path) {
     RunHandler([&] {
       // A file of the list that is gone is told, and leaves the list.
       if (!QFileInfo::exists(path)) {
-        hipoteca::ShowErrorBox(hipoteca::ToCp1252(QStringLiteral("No se encuentra «%1»; se quita de la lista de ficheros recientes.").arg(path)));
+        hipoteca::ShowErrorBox(hipoteca::ToCp1252(
+            QStringLiteral("No se encuentra «%1»; se quita de la lista de ficheros recientes.").arg(path)));
         Archivo->Forget(path);
         return;
       }
@@ -193,7 +200,7 @@ void TForm4::ClearDocument() {
 bool TForm4::OpenChosenFile() {
   if (!MayDiscardChanges(QStringLiteral("antes de abrir otro fichero"))) return false;
   const std::optional<QString> path = hipoteca::ChooseFileToOpen(
-      QStringLiteral("Ofertas de hipoteca|*.hipoteca|Todos los ficheros|*"), QFile::decodeName(document_.FileName().c_str()));
+      QStringLiteral("Ofertas de hipoteca|*.hipoteca|Todos los ficheros|*"), PathText(document_.FileName()));
   return path && ReadDocument(*path);
 }
 
@@ -226,25 +233,27 @@ bool TForm4::ReadDocument(const QString& path) {
   ShowCurrent();
   if (document_.CurrentOffer() >= 0) TabComparacion->Choose(document_.CurrentOffer());
   if (!document_.Offers().empty()) TabsResultados->setCurrentWidget(TabComparacion);
-  Archivo->Remember(QFile::decodeName(file_name.c_str()));
+  Archivo->Remember(PathText(file_name));
   return true;
 }
 
 bool TForm4::SaveDocument() {
   if (document_.FileName().empty()) return SaveDocumentAs();
-  return WriteDocument(QFile::decodeName(document_.FileName().c_str()));
+  return WriteDocument(PathText(document_.FileName()));
 }
 
 bool TForm4::SaveDocumentAs() {
   hipoteca::SaveDialog* dialog = Archivo->SaveDialogOfertas;
   if (!document_.FileName().empty()) {
-    dialog->FileName = QFile::decodeName(document_.FileName().c_str());
+    dialog->FileName = PathText(document_.FileName());
   } else {
     // A new file is named after the offer on show, or the one to be pinned.
     std::string name = Entrada->OfferName();
     if (document_.CurrentOffer() >= 0) name = document_.Current()->offer.name;
     if (!document_.Current() && !document_.Offers().empty()) name = document_.Offers().front().offer.name;
-    const QString folder = dialog->FileName.isEmpty() ? QString() : QFileInfo(dialog->FileName).path() + QLatin1Char('/');
+    // In the folder of the last file saved.
+    const QString folder =
+        dialog->FileName.isEmpty() ? QString() : QFileInfo(dialog->FileName).path() + QLatin1Char('/');
     dialog->FileName = folder + hipoteca::OfferFileNameFor(FromUtf8(name));
   }
   return dialog->Execute() && WriteDocument(dialog->FileName);
@@ -267,7 +276,7 @@ bool TForm4::WriteDocument(const QString& path) {
     return false;
   }
   document_.MarkSaved(file_name);
-  Archivo->Remember(QFile::decodeName(file_name.c_str()));
+  Archivo->Remember(PathText(file_name));
   ShowTitle();
   return true;
 }
@@ -276,7 +285,7 @@ bool TForm4::MayDiscardChanges(const QString& before) {
   if (!document_.Unsaved()) return true;
   const QString of = document_.FileName().empty()
                          ? QStringLiteral("la comparación")
-                         : QStringLiteral("«%1»").arg(QFileInfo(QFile::decodeName(document_.FileName().c_str())).fileName());
+                         : QStringLiteral("«%1»").arg(QFileInfo(PathText(document_.FileName())).fileName());
   return AskToSaveFirst(QStringLiteral("¿Desea guardar los cambios de %1 %2?").arg(of, before));
 }
 
@@ -309,7 +318,7 @@ void TForm4::closeEvent(QCloseEvent* event) {
 void TForm4::ShowTitle() {
   QString title = QStringLiteral("Simulador de Hipoteca");
   if (!document_.FileName().empty())
-    title += QStringLiteral(" — ") + QFileInfo(QFile::decodeName(document_.FileName().c_str())).fileName();
+    title += QStringLiteral(" — ") + QFileInfo(PathText(document_.FileName())).fileName();
   setWindowTitle(title + QStringLiteral("[*]"));
   setWindowModified(document_.Unsaved());
 }

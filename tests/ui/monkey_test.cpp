@@ -750,7 +750,8 @@ class Monkey {
       const SimulatorState before = BeforeAFileCommand();
       window->close();
       const bool goes = AskedAsItShould(QStringLiteral("closing the simulator"), before.unsaved);
-      if (window->isVisible() == goes) Fail(QStringLiteral("simulator: shown %1 after close()").arg(window->isVisible()));
+      if (window->isVisible() == goes)
+        Fail(QStringLiteral("simulator: shown %1 after close()").arg(window->isVisible()));
     }
   }
 
@@ -819,7 +820,8 @@ class Monkey {
     const int status = QCoreApplication::exec();
     if (unsaved && answer_ == UnsavedAnswer::kSave && saved_ && saved_->kind == SaveAnswer::kWritten)
       offer_files_.push_back(saved_->text);
-    if (questions_ != (unsaved ? 1 : 0)) Fail(QStringLiteral("ending: %1 questions, unsaved %2").arg(questions_).arg(unsaved));
+    if (questions_ != (unsaved ? 1 : 0))
+      Fail(QStringLiteral("ending: %1 questions, unsaved %2").arg(questions_).arg(unsaved));
     if (stays) {
       if (status != 2 || watchdog_fired) Fail(QStringLiteral("the program ended (%1) after \"Cancelar\"").arg(status));
       if (StateOf() != before) Fail(QStringLiteral("the simulator changed after \"Cancelar\""));
@@ -1202,7 +1204,8 @@ class Monkey {
         Click(sim.ButtonCerrar);
       }
       const bool goes = AskedAsItShould(QStringLiteral("closing the simulator"), before.unsaved);
-      if (sim.isVisible() == goes) Fail(QStringLiteral("simulator: shown %1 after Escape or \"Cerrar\"").arg(sim.isVisible()));
+      if (sim.isVisible() == goes)
+        Fail(QStringLiteral("simulator: shown %1 after Escape or \"Cerrar\"").arg(sim.isVisible()));
       if (!goes && StateOf() != before) Fail(QStringLiteral("simulator: changed, yet not closed"));
       // Discarded: it opens again without what was thrown away.
       if (goes && answer_ == UnsavedAnswer::kDiscard && before.unsaved &&
@@ -1563,7 +1566,9 @@ class Monkey {
         const bool goes = AskedAsItShould(QStringLiteral("choosing offer %1").arg(col), at_risk && questions_ > 0);
         Click(sim.TabComparacion->ButtonQuitarOferta);
         if (sim.Document().Offers().size() + (goes ? 1 : 0) != before)
-          Fail(QStringLiteral("simulator: %1 offers of %2 after removing one").arg(sim.Document().Offers().size()).arg(before));
+          Fail(QStringLiteral("simulator: %1 offers of %2 after removing one")
+                   .arg(sim.Document().Offers().size())
+                   .arg(before));
         break;
       }
     }
