@@ -35,7 +35,8 @@ lintian_pid=$!
 trap 'pkill -P "$lintian_pid" 2>/dev/null || true; kill "$lintian_pid" 2>/dev/null || true; rm -rf "$root"' EXIT
 dpkg -x "$deb" "$root"
 metainfo=usr/share/metainfo/es.hipoteca_calculadora.hipoteca.metainfo.xml
-for f in usr/bin/hipoteca usr/bin/hipoteca-informe usr/share/applications/hipoteca.desktop \
+mime=usr/share/mime/packages/hipoteca.xml
+for f in usr/bin/hipoteca usr/bin/hipoteca-informe usr/share/applications/hipoteca.desktop "$mime" \
          usr/share/icons/hicolor/scalable/apps/hipoteca.svg "$metainfo" \
          usr/share/man/man1/hipoteca.1.gz usr/share/man/man1/hipoteca-informe.1.gz \
          usr/share/doc/hipoteca/copyright usr/share/doc/hipoteca/changelog.gz; do
@@ -76,6 +77,20 @@ desktop_out=$(output_of "desktop-file-validate finds the desktop entry invalid" 
   desktop-file-validate "$root/usr/share/applications/hipoteca.desktop")
 [ -z "$desktop_out" ] || { printf '%s\n' "$desktop_out" >&2; fail "desktop-file-validate has hints about the desktop entry"; }
 
+# The offer files' media type: the shared-mime-info database built from
+# the package's file alone (in a scratch folder) knows "*.hipoteca" and the
+# canonical file's start; the desktop entry opens it (%f) and the metainfo
+# names it.
+mime_type=application/x-hipoteca-ofertas
+mkdir -p "$root/mime/packages"
+cp "$root/$mime" "$root/mime/packages/"
+output_of "update-mime-database refuses /$mime" update-mime-database "$root/mime" >/dev/null
+grep -qx "[0-9]*:$mime_type:\*\.hipoteca" "$root/mime/globs2" || fail "/$mime does not give *.hipoteca the type $mime_type"
+[ -s "$root/mime/magic" ] && grep -q "hipoteca-ofertas" "$root/mime/magic" || fail "/$mime has no magic for the offer files"
+grep -qx "MimeType=$mime_type;" "$root/usr/share/applications/hipoteca.desktop" || fail "the desktop entry does not take $mime_type"
+grep -q '^Exec=hipoteca %f$' "$root/usr/share/applications/hipoteca.desktop" || fail "the desktop entry does not take a file (%f)"
+grep -q "<mediatype>$mime_type</mediatype>" "$root/$metainfo" || fail "the AppStream metainfo does not name $mime_type"
+
 # AppStream: the metainfo as installed; never the network (its URLs are
 # the project's site, not this machine's business).
 appstream_out=$(output_of "appstreamcli finds the metainfo invalid" appstreamcli validate --no-net "$root/$metainfo")
@@ -108,6 +123,7 @@ else
   printf '%s\n' "$lintian_tags" | sed 's/^/    /'
 fi
 echo "  desktop-file-validate: no hints"
+echo "  shared-mime-info: *.hipoteca is $mime_type"
 echo "  AppStream: $(printf '%s\n' "$appstream_out" | grep -o 'Validation was successful.*')"
 echo "  hardening-check: PIE, stack protector, FORTIFY, RELRO and BIND_NOW in hipoteca and hipoteca-informe;"
 echo "    stack protector, FORTIFY, RELRO and BIND_NOW in /$qt_module"

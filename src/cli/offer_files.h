@@ -1,33 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// hipoteca-informe's offer files on the disk (loan/offer_file.h holds the
-// format): read whole, within the format's bounds, and written through the
-// replacing file (WriteWholeFile), so that an older file stays whole if
-// anything fails.
-//
-//   LoadOfferFile("ofertas.hipoteca")   -> the document, or one line:
-//     "ofertas.hipoteca: no existe"
-//     "ofertas.hipoteca:4: ofertas[0].datos.tin («Banco Alfa»): debe ser …"
-//   SaveOfferFile("/no/such/folder/o.hipoteca", document)
-//     -> "No se pudo guardar «/no/such/folder/o.hipoteca»: la carpeta no existe."
+// The offer files on the disk live in report/offer_files.h, which the
+// simulator window shares with the command.
 #pragma once
 
-#include <optional>
-#include <string>
-#include <variant>
-
-#include "loan/offer_file.h"
-
-namespace hipoteca {
-
-// With `missing_is_empty`, a path that names nothing, or no regular file
-// (a device, a pipe), reads as an empty document: the file --guardar is
-// about to write.
-std::variant<loan::OfferDocument, loan::OfferFileError> LoadOfferFile(const std::string& path,
-                                                                      bool missing_is_empty = false);
-
-// Writes the document as the whole of the file at `path`; on failure, the
-// simulator's Spanish sentence naming the file (report/saving_failure.h,
-// UTF-8), the older file then being whole.
-std::optional<std::string> SaveOfferFile(const std::string& path, const loan::OfferDocument& document);
-
-}  // namespace hipoteca
+#include "report/offer_files.h"

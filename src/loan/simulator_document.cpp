@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "loan/offer_file.h"
+
 #include "loan/simulation.h"
 
 namespace hipoteca::loan {
@@ -75,6 +77,102 @@ std::optional<std::string> SimulatorDocument::Rename(int column, const std::stri
   if (!name.empty() && !repeated) kept = name;
   if (current_offer_ == column && current_) current_->offer.name = kept;
   return repeated;
+}
+
+std::vector<OfferForm> SimulatorDocument::OfferForms() const {
+  std::vector<OfferForm> forms;
+  for (const Simulation& s : offers_) forms.push_back({s.offer.name, s.entity, s.notes, s.form});
+  return forms;
+}
+
+bool SimulatorDocument::ResultAtRisk() const {
+  return current_ && current_offer_ < 0 && (!saved_unpinned_ || current_->form != *saved_unpinned_);
+}
+
+bool SimulatorDocument::Unsaved() const { return ResultAtRisk() || OfferForms() != saved_offers_; }
+
+void SimulatorDocument::Clear() { *this = SimulatorDocument(); }
+
+std::variant<OfferDocument, std::string> SimulatorDocument::FileContents(const std::string& on_show_name) const {
+  OfferDocument file;
+  const auto saved = [](const OfferForm& offer) -> std::variant<SavedOffer, std::string> {
+    if (std::optional<std::string> refused = RefusedOfferName(offer.name))
+      return "la oferta «" + ShownInMessage(offer.name) + "» no se puede guardar con ese nombre: debe ser " +
+             *refused;
+    auto read = SavedOfferOf(offer);
+    // The fields of a result on show were read already: only a name can
+    // be refused here.
+    if (const auto* error = std::get_if<LoanFormError>(&read)) return error->message;
+    return std::get<SavedOffer>(std::move(read));
+  };
+  for (const OfferForm& offer : OfferForms()) {
+    auto one = saved(offer);
+    if (auto* refused = std::get_if<std::string>(&one)) return std::move(*refused);
+    file.offers.push_back(std::get<SavedOffer>(std::move(one)));
+  }
+  if (current_offer_ >= 0) {
+    file.on_show = file.offers[static_cast<std::size_t>(current_offer_)];
+  } else if (current_) {
+    const std::vector<std::string> names = OfferNames();
+    std::string name = on_show_name;
+    if (name.empty() || RefusedOfferName(name) || RepeatedOfferName(names, name)) name = NextOfferName();
+    auto one = saved({name, current_->entity, current_->notes, current_->form});
+    if (auto* refused = std::get_if<std::string>(&one)) return std::move(*refused);
+    file.on_show = std::get<SavedOffer>(std::move(one));
+  }
+  return file;
+}
+
+void SimulatorDocument::MarkSaved(const std::string& file_name) {
+  file_name_ = file_name;
+  saved_offers_ = OfferForms();
+  saved_unpinned_.reset();
+  if (current_ && current_offer_ < 0) saved_unpinned_ = current_->form;
+}
+
+std::optional<std::string> SimulatorDocument::Open(const OfferDocument& file, const std::string& file_name) {
+  if (file.offers.size() > kMaxOffers)
+    return ShownInMessage(file_name, 200) + ": tiene " + std::to_string(file.offers.size()) +
+           " ofertas y el simulador compara " + std::to_string(kMaxOffers) + " como máximo";
+  // Everything is worked out before anything is replaced.
+  const auto simulated = [&file_name](const SavedOffer& saved,
+                                      std::string name) -> std::variant<Simulation, std::string> {
+    OfferForm form = OfferFormOf(saved);
+    auto read = ReadLoanForm(form.form);
+    // The file's reader took these fields already, as the window reads them.
+    if (const auto* error = std::get_if<LoanFormError>(&read))
+      return ShownInMessage(file_name, 200) + ": «" + ShownInMessage(saved.name) + "»: " + error->message;
+    LoanInputs inputs = std::get<LoanInputs>(std::move(read));
+    LoanResult result = Simulate(inputs);
+    return Simulation{std::move(form.form), {std::move(name), std::move(inputs), std::move(result)},
+                      std::move(form.entity), std::move(form.notes)};
+  };
+  SimulatorDocument opened;
+  for (const SavedOffer& saved : file.offers) {
+    auto one = simulated(saved, saved.name);
+    if (auto* refused = std::get_if<std::string>(&one)) return std::move(*refused);
+    opened.offers_.push_back(std::get<Simulation>(std::move(one)));
+  }
+  if (file.on_show) {
+    const LoanForm on_show = OfferFormOf(*file.on_show).form;
+    const auto pinned = std::find_if(opened.offers_.begin(), opened.offers_.end(),
+                                     [&on_show](const Simulation& s) { return s.form == on_show; });
+    if (pinned != opened.offers_.end()) {
+      opened.current_offer_ = static_cast<int>(pinned - opened.offers_.begin());
+      opened.current_ = *pinned;
+    } else {
+      auto one = simulated(*file.on_show, std::string());
+      if (auto* refused = std::get_if<std::string>(&one)) return std::move(*refused);
+      opened.current_ = std::get<Simulation>(std::move(one));
+    }
+  } else if (!opened.offers_.empty()) {
+    // A file of offers alone (the command's --guardar) shows its first.
+    opened.current_offer_ = 0;
+    opened.current_ = opened.offers_.front();
+  }
+  opened.MarkSaved(file_name);
+  *this = std::move(opened);
+  return std::nullopt;
 }
 
 }  // namespace hipoteca::loan

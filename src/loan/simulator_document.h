@@ -14,6 +14,10 @@
 //   document.ShowResult(form_a, inputs_a)   -> "Oferta A" on show again
 //   document.Remove(0)          -> "Caja Sur" alone; "Oferta A"'s result
 //                                  stays on show, no longer pinned
+//   document.Unsaved()          -> true: closing asks first
+//   document.FileContents("")   -> OfferDocument{offers: "Caja Sur",
+//                                  on_show: the fields removed, as "Oferta A"}
+//   document.MarkSaved("/home/ana/ofertas.hipoteca") -> Unsaved() false
 //
 // The rules: at most kMaxOffers offers, never two of one name (which
 // "Menor importe total adeudado: …" must name), a result pinned once; the
@@ -23,6 +27,7 @@
 
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "loan/loan_form.h"
@@ -76,13 +81,42 @@ class SimulatorDocument {
   // returned, and the name kept too.
   std::optional<std::string> Rename(int column, const std::string& name);
 
-  // The file the offers came from or were last saved to, and whether
-  // something on show has changed since (an offer pinned, renamed or
-  // removed, a result calculated), so that closing asks first. Declared
-  // here for saving and opening files; nothing sets them yet: the file's
-  // name stays empty ("no file") and nothing counts as unsaved.
+  // Files. The file the offers came from or were last saved to (UTF-8
+  // path; empty: none), and whether closing would lose something.
+  //
+  // What counts as unsaved: the offers (their order, names, fields, and the
+  // entity and notes a file gave them) differing from the ones last saved
+  // or opened, or a calculated result on show that is not pinned and that
+  // the file does not hold as its result on show. So pinning, removing and
+  // renaming an offer count, and so does "Calcular" giving a result no
+  // offer has; undoing a change by hand (pinning, then removing) leaves
+  // nothing unsaved again. Fields typed but not calculated are no result
+  // and do not count; nor does choosing which pinned offer is on show, as
+  // nothing is lost by it. A new document without anything on show has
+  // nothing to lose.
   const std::string& FileName() const { return file_name_; }
-  bool Unsaved() const { return unsaved_; }
+  bool Unsaved() const;
+  // The part of Unsaved() that loading an offer over the result on show
+  // would lose: a calculated result, not pinned, that the file lacks.
+  bool ResultAtRisk() const;
+
+  // "Nueva comparación": no offers, no result, no file.
+  void Clear();
+  // The offer file's contents: every pinned offer, and the result on show
+  // (pinned or not) as `en_pantalla`; a result not pinned takes the name
+  // `on_show_name` (or, when that is not a valid name, or another offer's,
+  // the next "Oferta X"). A name the file cannot hold (a control character
+  // pasted into it) is refused with the reason, naming the offer.
+  std::variant<OfferDocument, std::string> FileContents(const std::string& on_show_name) const;
+  // The document was written to `file_name`: it holds what is on show now.
+  void MarkSaved(const std::string& file_name);
+  // The offers and result on show of a file read from `file_name`, in
+  // place of everything; its result on show is the pinned offer of the
+  // same fields, or a result of its own, or without one the first offer.
+  // The refusal, when the file holds
+  // more offers than the comparison takes, names the file; nothing changes
+  // then.
+  std::optional<std::string> Open(const OfferDocument& file, const std::string& file_name);
 
  private:
   bool IsOffer(int column) const { return column >= 0 && column < static_cast<int>(offers_.size()); }
@@ -90,8 +124,14 @@ class SimulatorDocument {
   std::optional<Simulation> current_;
   std::vector<Simulation> offers_;
   int current_offer_ = -1;
+  // The offers as an offer file keeps them, to compare with what was saved.
+  std::vector<OfferForm> OfferForms() const;
+
   std::string file_name_;  // UTF-8 path; empty: none
-  bool unsaved_ = false;
+  // What the file holds: its offers, and its result on show when that is
+  // not one of them.
+  std::vector<OfferForm> saved_offers_;
+  std::optional<LoanForm> saved_unpinned_;
 };
 
 }  // namespace hipoteca::loan

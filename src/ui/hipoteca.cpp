@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
+#include <QUrl>
 #include <cassert>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "platform/anchors.h"
 #include "platform/application.h"
 #include "platform/entry_marks.h"
+#include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/pdf_export.h"
 #include "platform/placement.h"
@@ -102,6 +104,7 @@ TForm1::TForm1(QWidget* parent)
   for (QPushButton* button : {Button1, Button3, Button5})
     connect(button, &QPushButton::clicked, this, &TForm1::FollowActivePanel);
   connect(TabControl1, &hipoteca::TabControl::Change, this, &TForm1::FollowActivePanel);
+  hipoteca::OpenDroppedFiles(this, [this](const QString& path) { OpenOfferFile(path); });
 }
 
 void TForm1::Button1Click(QObject*) {
@@ -218,7 +221,11 @@ void TForm1::Configuracin2Click(QObject*) {
   if (FontDialog1.Execute(this)) hipoteca::Printer().Canvas().Font = FontDialog1.Font;
 }
 
-void TForm1::Salir1Click(QObject*) { QCoreApplication::exit(0); }
+void TForm1::Salir1Click(QObject*) {
+  // The simulator's unsaved offers are asked about first.
+  if (Form4 != nullptr && !Form4->MayDiscardChanges(QStringLiteral("antes de salir"))) return;
+  QCoreApplication::exit(0);
+}
 
 void TForm1::GraficodelaLenguetaActiva1Click(QObject*) {
   if (Form3 == nullptr) Form3 = new TForm3(this);
@@ -235,7 +242,14 @@ void TForm1::FollowActivePanel() {
 
 void TForm1::closeEvent(QCloseEvent* event) {
   // Closing the main window ends the program, also while the settings
-  // window is open.
+  // window is open; the simulator's unsaved offers are asked about first.
+  bool may_quit = true;
+  if (Form4 != nullptr)
+    hipoteca::RunHandler([&] { may_quit = Form4->MayDiscardChanges(QStringLiteral("antes de salir")); });
+  if (!may_quit) {
+    event->ignore();
+    return;
+  }
   event->accept();
   QCoreApplication::exit(0);
 }
@@ -255,6 +269,25 @@ void TForm1::SimuladordeHipoteca1Click(QObject*) {
   Form4->show();
   Form4->raise();
   Form4->activateWindow();
+}
+
+void TForm1::OpenOfferFile(const QString& path) {
+  SimuladordeHipoteca1Click(SimuladordeHipoteca1);
+  Form4->OpenFile(path);
+}
+
+void TForm1::OpenArguments(const QStringList& arguments) {
+  bool options = true;
+  for (const QString& argument : arguments) {
+    if (options && argument == QLatin1String("--")) {
+      options = false;
+      continue;
+    }
+    if (argument.isEmpty() || (options && argument.startsWith(QLatin1Char('-')))) continue;
+    const QUrl url(argument);
+    OpenOfferFile(url.isLocalFile() ? url.toLocalFile() : argument);
+    return;
+  }
 }
 
 // The meta-object code of the header's classes, compiled here with the

@@ -46,6 +46,15 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   // Opens the loan simulator (one window for the program).
   void SimuladordeHipoteca1Click(QObject* Sender);
 
+  // An offer file opened in the loan simulator, after its questions: the
+  // program's command line (`hipoteca FICHERO.hipoteca`, the desktop
+  // entry's %f) or a file dropped on this window.
+  void OpenOfferFile(const QString& path);
+  // The program's arguments after its own name, Qt's options taken out:
+  // the first that is no option ("-…", unless after "--"), a path or a
+  // file: URL, is opened as OpenOfferFile does.
+  void OpenArguments(const QStringList& arguments);
+
   // The panel of the active tab as the reports read it: captions, entry
   // texts, summary and grid as they stand on screen.
   hipoteca::PanelSnapshot ActivePanel() const;

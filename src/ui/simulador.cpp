@@ -2,6 +2,9 @@
 #include "ui/simulador.h"
 
 #include <QAbstractItemView>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QTimer>
@@ -9,11 +12,17 @@
 #include <string>
 #include <utility>
 
+#include "report/offer_files.h"
 #include "loan/loan_form.h"
+#include "loan/offer_file.h"
 #include "platform/application.h"
 #include "platform/field_names.h"
+#include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/placement.h"
+#include "platform/text.h"
+#include "report/replacing_file.h"
+#include "report/saving_failure.h"
 
 namespace {
 
@@ -26,6 +35,15 @@ bool EditsACell(const QWidget* widget) {
   }
   return false;
 }
+
+QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
+
+// A path as the document keeps it: the file system's bytes.
+std::string PathBytes(const QString& path) {
+  return QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString();
+}
+
+QString PathText(const std::string& path) { return QFile::decodeName(path.c_str()); }
 
 }  // namespace
 
@@ -54,6 +72,30 @@ TForm4::TForm4(QWidget* parent) : QWidget(parent, Qt::Window), exports_(this) {
   hipoteca::BindHandler(this, ButtonExportarCsv, &QPushButton::clicked, &TForm4::ButtonExportarCsvClick);
   hipoteca::BindHandler(this, ButtonExportarPdf, &QPushButton::clicked, &TForm4::ButtonExportarPdfClick);
   hipoteca::BindHandler(this, ButtonCerrar, &QPushButton::clicked, &TForm4::ButtonCerrarClick);
+
+  fresh_form_ = Entrada->Form();
+  Archivo = new hipoteca::SimulatorFileMenu(this);
+  connect(Archivo, &hipoteca::SimulatorFileMenu::NewRequested, this,
+          [this] { RunHandler([this] { NewComparison(); }); });
+  connect(Archivo, &hipoteca::SimulatorFileMenu::OpenRequested, this,
+          [this] { RunHandler([this] { OpenChosenFile(); }); });
+  connect(Archivo, &hipoteca::SimulatorFileMenu::SaveRequested, this,
+          [this] { RunHandler([this] { SaveDocument(); }); });
+  connect(Archivo, &hipoteca::SimulatorFileMenu::SaveAsRequested, this,
+          [this] { RunHandler([this] { SaveDocumentAs(); }); });
+  connect(Archivo, &hipoteca::SimulatorFileMenu::RecentChosen, this, [this](const QString& path) {
+    RunHandler([&] {
+      // A file of the list that is gone is told, and leaves the list.
+      if (!QFileInfo::exists(path)) {
+        hipoteca::ShowErrorBox(hipoteca::ToCp1252(
+            QStringLiteral("No se encuentra «%1»; se quita de la lista de ficheros recientes.").arg(path)));
+        Archivo->Forget(path);
+        return;
+      }
+      OpenFile(path);
+    });
+  });
+  hipoteca::OpenDroppedFiles(this, [this](const QString& path) { OpenFile(path); });
 
   Entrada->SuggestOfferName(document_.NextOfferName());
   ShowCurrent();
@@ -92,6 +134,25 @@ void TForm4::RemoveOffer(int column) {
 }
 
 void TForm4::ShowOffer(int column) {
+  if (column < 0 || column >= static_cast<int>(document_.Offers().size()) || column == declined_offer_) return;
+  if (document_.ResultAtRisk()) {
+    const QString offer = FromUtf8(document_.Offers()[static_cast<std::size_t>(column)].offer.name);
+    if (!AskToSaveFirst(QStringLiteral("El resultado calculado no está en la comparación. ¿Desea guardarlo antes de "
+                                       "cargar «%1»?")
+                            .arg(offer))) {
+      // The comparison points at the result on show again. The same click
+      // may name the column once more as it ends (a button's release):
+      // answered already.
+      declined_offer_ = column;
+      QTimer::singleShot(0, this, [this] { declined_offer_ = -1; });
+      const QSignalBlocker quiet(TabComparacion->TablaComparacion);
+      if (document_.CurrentOffer() >= 0)
+        TabComparacion->Choose(document_.CurrentOffer());
+      else
+        TabComparacion->TablaComparacion->setCurrentCell(-1, -1);
+      return;
+    }
+  }
   if (!document_.ShowOffer(column)) return;
   TabComparacion->Choose(column);
   Entrada->LoadOffer(*document_.Current());
@@ -107,6 +168,7 @@ void TForm4::RenameOffer(int column, const QString& typed) {
   const std::optional<std::string> repeated = document_.Rename(column, Entrada->TidyOfferName(typed));
   TabComparacion->ShowName(document_, column);
   ShowChart();
+  ShowTitle();
   // Told once the cell's editor has closed: a box while it still stands
   // would take its focus, and the editor would hand its text in again.
   if (repeated) {
@@ -121,6 +183,145 @@ void TForm4::ButtonExportarCsvClick(QObject*) { exports_.ExportCsv(document_); }
 void TForm4::ButtonExportarPdfClick(QObject*) { exports_.ExportPdf(document_); }
 
 void TForm4::ButtonCerrarClick(QObject*) { close(); }
+
+bool TForm4::NewComparison() {
+  if (!MayDiscardChanges(QStringLiteral("antes de empezar una comparación nueva"))) return false;
+  ClearDocument();
+  return true;
+}
+
+void TForm4::ClearDocument() {
+  document_.Clear();
+  Entrada->SetForm(fresh_form_);
+  Entrada->SuggestOfferName(document_.NextOfferName());
+  ShowCurrent();
+}
+
+bool TForm4::OpenChosenFile() {
+  if (!MayDiscardChanges(QStringLiteral("antes de abrir otro fichero"))) return false;
+  const std::optional<QString> path = hipoteca::ChooseFileToOpen(
+      QStringLiteral("Ofertas de hipoteca|*.hipoteca|Todos los ficheros|*"), PathText(document_.FileName()));
+  return path && ReadDocument(*path);
+}
+
+bool TForm4::OpenFile(const QString& path) {
+  return MayDiscardChanges(QStringLiteral("antes de abrir otro fichero")) && ReadDocument(path);
+}
+
+bool TForm4::ReadDocument(const QString& path) {
+  const std::string file_name = PathBytes(path);
+  auto read = hipoteca::LoadOfferFile(file_name);
+  std::optional<std::string> refused;
+  if (const auto* error = std::get_if<hipoteca::loan::OfferFileError>(&read))
+    refused = error->message;
+  else
+    refused = document_.Open(std::get<hipoteca::loan::OfferDocument>(read), file_name);
+  if (refused) {
+    hipoteca::ShowErrorBox(hipoteca::ToCp1252(FromUtf8(*refused)));
+    return false;
+  }
+  const auto& file = std::get<hipoteca::loan::OfferDocument>(read);
+  if (document_.Current()) {
+    Entrada->LoadOffer(*document_.Current());
+  } else {
+    Entrada->SetForm(fresh_form_);
+  }
+  // A result of its own keeps the name the file gave it, for pinning.
+  const bool own_name = document_.Current() && document_.CurrentOffer() < 0 && file.on_show &&
+                        !hipoteca::loan::RepeatedOfferName(document_.OfferNames(), file.on_show->name);
+  Entrada->SuggestOfferName(own_name ? file.on_show->name : document_.NextOfferName());
+  ShowCurrent();
+  if (document_.CurrentOffer() >= 0) TabComparacion->Choose(document_.CurrentOffer());
+  if (!document_.Offers().empty()) TabsResultados->setCurrentWidget(TabComparacion);
+  Archivo->Remember(PathText(file_name));
+  return true;
+}
+
+bool TForm4::SaveDocument() {
+  if (document_.FileName().empty()) return SaveDocumentAs();
+  return WriteDocument(PathText(document_.FileName()));
+}
+
+bool TForm4::SaveDocumentAs() {
+  hipoteca::SaveDialog* dialog = Archivo->SaveDialogOfertas;
+  if (!document_.FileName().empty()) {
+    dialog->FileName = PathText(document_.FileName());
+  } else {
+    // A new file is named after the offer on show, or the one to be pinned.
+    std::string name = Entrada->OfferName();
+    if (document_.CurrentOffer() >= 0) name = document_.Current()->offer.name;
+    if (!document_.Current() && !document_.Offers().empty()) name = document_.Offers().front().offer.name;
+    // In the folder of the last file saved.
+    const QString folder =
+        dialog->FileName.isEmpty() ? QString() : QFileInfo(dialog->FileName).path() + QLatin1Char('/');
+    dialog->FileName = folder + hipoteca::OfferFileNameFor(FromUtf8(name));
+  }
+  return dialog->Execute() && WriteDocument(dialog->FileName);
+}
+
+bool TForm4::WriteDocument(const QString& path) {
+  auto contents = document_.FileContents(Entrada->OfferName());
+  if (const auto* refused = std::get_if<std::string>(&contents)) {
+    hipoteca::ShowErrorBox(hipoteca::ToCp1252(FromUtf8(*refused)));
+    return false;
+  }
+  const std::string text = hipoteca::loan::WriteOfferFile(std::get<hipoteca::loan::OfferDocument>(contents));
+  const std::string file_name = PathBytes(path);
+  try {
+    // The file by the name the person gave it, without its folder.
+    hipoteca::SaveTellingFailuresInSpanish(QFileInfo(path).fileName().toStdString(),
+                                           [&] { hipoteca::WriteWholeFile(file_name, text); });
+  } catch (const hipoteca::SavingFailure& failure) {
+    hipoteca::ShowErrorBox(failure.what());
+    return false;
+  }
+  document_.MarkSaved(file_name);
+  Archivo->Remember(PathText(file_name));
+  ShowTitle();
+  return true;
+}
+
+bool TForm4::MayDiscardChanges(const QString& before) {
+  if (!document_.Unsaved()) return true;
+  const QString of = document_.FileName().empty()
+                         ? QStringLiteral("la comparación")
+                         : QStringLiteral("«%1»").arg(QFileInfo(PathText(document_.FileName())).fileName());
+  return AskToSaveFirst(QStringLiteral("¿Desea guardar los cambios de %1 %2?").arg(of, before));
+}
+
+bool TForm4::AskToSaveFirst(const QString& question) {
+  switch (hipoteca::AskToSaveChanges(question)) {
+    case hipoteca::UnsavedAnswer::kSave:
+      return SaveDocument();
+    case hipoteca::UnsavedAnswer::kDiscard:
+      return true;
+    case hipoteca::UnsavedAnswer::kCancel:
+      break;
+  }
+  return false;
+}
+
+void TForm4::closeEvent(QCloseEvent* event) {
+  bool may_close = false;
+  hipoteca::RunHandler([&] {
+    may_close = MayDiscardChanges(QStringLiteral("antes de cerrar"));
+    // Discarded: the window opens again without what was thrown away.
+    if (may_close && document_.Unsaved()) ClearDocument();
+  });
+  if (!may_close) {
+    event->ignore();
+    return;
+  }
+  QWidget::closeEvent(event);
+}
+
+void TForm4::ShowTitle() {
+  QString title = QStringLiteral("Simulador de Hipoteca");
+  if (!document_.FileName().empty())
+    title += QStringLiteral(" — ") + QFileInfo(PathText(document_.FileName())).fileName();
+  setWindowTitle(title + QStringLiteral("[*]"));
+  setWindowModified(document_.Unsaved());
+}
 
 void TForm4::keyPressEvent(QKeyEvent* event) {
   // Return that no field took for itself runs "Calcular", as a dialog's
@@ -159,6 +360,7 @@ void TForm4::EnableActions() {
   ButtonExportarCsv->setEnabled(shown);
   ButtonExportarPdf->setEnabled(shown);
   TabGrafico->ButtonGuardarImagen->setEnabled(shown);
+  ShowTitle();
 }
 
 // The meta-object code of the header's classes, compiled here with the

@@ -26,15 +26,24 @@
 // window runs "Calcular", but in a table's cell, where it confirms the cell;
 // Escape closes the window. Two offers never share a name.
 //
-// Room for what is to come: an "Archivo" menu (files of offers, with the
-// document's file and unsaved state, the title and the questions before
-// anything is lost) belongs to the window, above LayoutVentana.
+// Files: the menu "Archivo" above LayoutVentana (SimulatorFileMenu) saves
+// the offers and the result on show as an offer file (loan/offer_file.h)
+// and opens one, also when dropped on the window or named on the
+// program's command line. The title names the file and shows "*" while the
+// document holds something unsaved (SimulatorDocument::Unsaved). Before
+// anything unsaved is lost (closing the window, quitting the program,
+// opening a file, "Nueva comparación", or an offer loaded over a result
+// neither pinned nor saved) the window asks "Guardar / Descartar /
+// Cancelar": "Guardar" goes on only once the file is written, "Cancelar"
+// leaves everything as it was. Closing with "Descartar" empties the window,
+// as "Nueva comparación" does: it shows nothing unsaved when it opens again.
 #pragma once
 
 #include <QWidget>
 
 #include "loan/simulator_document.h"
 #include "ui/simulador/exports.h"
+#include "ui/simulador/file_menu.h"
 #include "ui_simulador.h"
 
 class TForm4 : public QWidget, public Ui::TForm4 {
@@ -56,8 +65,22 @@ class TForm4 : public QWidget, public Ui::TForm4 {
   void ButtonExportarPdfClick(QObject* Sender);
   void ButtonCerrarClick(QObject* Sender);
 
+  // The menu "Archivo". Each is false where the user cancelled or a file
+  // could not be written or read (which is told).
+  bool NewComparison();                 // "Nueva comparación"
+  bool OpenChosenFile();                // "Abrir…"
+  bool OpenFile(const QString& path);   // a recent file, a dropped one, the command line's
+  bool SaveDocument();                  // "Guardar": the file, or a name asked for
+  bool SaveDocumentAs();                // "Guardar como…"
+  // Asks "Guardar / Descartar / Cancelar" when something unsaved would be
+  // lost `before` ("antes de cerrar"); true when the caller may go on.
+  bool MayDiscardChanges(const QString& before);
+
+  hipoteca::SimulatorFileMenu* Archivo = nullptr;
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   // Redraw what the document holds: everything, or one piece.
@@ -67,7 +90,22 @@ class TForm4 : public QWidget, public Ui::TForm4 {
   void ShowComparison();
   void ShowChart();
   void EnableActions();
+  // The title with the file's name, and the unsaved mark.
+  void ShowTitle();
+  // Writes the document to `path`; false when that failed (told).
+  bool WriteDocument(const QString& path);
+  // Reads `path` in place of the document; false when it could not (told).
+  bool ReadDocument(const QString& path);
+  // Asks `question` whether to save first; true when the caller may go on.
+  bool AskToSaveFirst(const QString& question);
+  // Everything as a new window shows it.
+  void ClearDocument();
 
   hipoteca::loan::SimulatorDocument document_;
+  // The fields as a new window shows them, for "Nueva comparación".
+  hipoteca::loan::LoanForm fresh_form_;
+  // An offer whose loading was just declined ("Cancelar"), until the
+  // events of the click that asked are over; -1: none.
+  int declined_offer_ = -1;
   hipoteca::SimulatorExports exports_;
 };

@@ -6,7 +6,12 @@
 // summary label and the boxes shown must be what the engine gives for the
 // last press, an open chart window must show the active panel, a saved file
 // must be there (and an unwritable one told by its error box), nothing may
-// have crossed the event loop, and the program must still answer.
+// have crossed the event loop, and the program must still answer. The
+// simulator saves and opens offer files (good ones, bad ones, gone ones,
+// also dropped on either window and from its recent files), and every
+// question before unsaved work is lost gets a random answer: the session
+// checks that it was asked exactly when something was unsaved, and that
+// the window went on, or left everything as it was, as the answer says.
 //
 // The session is drawn from a seed: the run prints it, and
 //   HIPOTECA_MONKEY_SEED=N ui_monkey_test     (or: ui_monkey_test --seed N)
@@ -32,6 +37,8 @@
 #include <QMenuBar>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QUrl>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
@@ -57,8 +64,10 @@
 #include "calc/messages.h"
 #include "calc/numtext.h"
 #include "calc/tables.h"
+#include "file_answers.h"
 #include "forms.h"
 #include "loan/loan_form.h"
+#include "loan/offer_file.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/printer.h"
@@ -156,8 +165,11 @@ class Monkey {
     });
     previous_save_ = SetSaveDialogFunction(
         [this](const SaveDialogRequest& request) { return AnswerSaveDialog(request); });
+    previous_question_ = SetUnsavedQuestionFunction([this](const UnsavedQuestion&) { return AnswerQuestion(); });
+    previous_open_ = SetOpenDialogFunction([this](const OpenDialogRequest&) { return AnswerOpenDialog(); });
     answerer_.setInterval(0);
     QObject::connect(&answerer_, &QTimer::timeout, [this] { AnswerModal(); });
+    QDir(folder_).mkdir(QStringLiteral("ofertas"));
     for (QLineEdit* edit : f_.findChildren<QLineEdit*>()) fields_.push_back(edit);
     for (QLineEdit* edit : s_.findChildren<QLineEdit*>()) fields_.push_back(edit);
     CollectMenuEntries(f_.menuBar()->actions());
@@ -165,6 +177,8 @@ class Monkey {
   ~Monkey() {
     SetMessageBoxFunction(previous_box_);
     SetSaveDialogFunction(previous_save_);
+    SetUnsavedQuestionFunction(previous_question_);
+    SetOpenDialogFunction(previous_open_);
   }
   Monkey(const Monkey&) = delete;
   Monkey& operator=(const Monkey&) = delete;
@@ -202,10 +216,12 @@ class Monkey {
         .arg(queued_clicks_run_);
   }
   QString SimulatorSummary() const {
-    return QStringLiteral("%1 actions in the simulator, %2 results, %3 offers pinned")
+    return QStringLiteral("%1 actions in the simulator, %2 results, %3 offers pinned, %4 offer files saved, %5 opened")
         .arg(simulator_actions_)
         .arg(simulator_results_)
-        .arg(simulator_pins_);
+        .arg(simulator_pins_)
+        .arg(simulator_files_saved_)
+        .arg(simulator_files_opened_);
   }
 
  private:
@@ -726,7 +742,16 @@ class Monkey {
     for (QWidget* window : QApplication::topLevelWidgets()) {
       if (window == &f_ || window == &s_ || !window->isVisible()) continue;
       Log(QStringLiteral("closed window %1").arg(window->metaObject()->className()));
+      if (window != f_.Form4) {
+        window->close();
+        continue;
+      }
+      // The simulator asks first when something is unsaved.
+      const SimulatorState before = BeforeAFileCommand();
       window->close();
+      const bool goes = AskedAsItShould(QStringLiteral("closing the simulator"), before.unsaved);
+      if (window->isVisible() == goes)
+        Fail(QStringLiteral("simulator: shown %1 after close()").arg(window->isVisible()));
     }
   }
 
@@ -773,7 +798,18 @@ class Monkey {
   // restart that kept the state.
   void EndProgram(const std::function<void()>& how) {
     bool watchdog_fired = false;
-    QTimer::singleShot(0, how);
+    const bool unsaved = f_.Form4 != nullptr && f_.Form4->Document().Unsaved();
+    const SimulatorState before = StateOf();
+    bool stays = false;
+    questions_ = 0;
+    ForgetTheLastSave();
+    QTimer::singleShot(0, [&] {
+      how();
+      // The simulator's unsaved work, asked about first, may keep it.
+      if (!unsaved) return;
+      stays = !GoesOn();
+      if (stays) QCoreApplication::exit(2);
+    });
     QTimer watchdog;
     watchdog.setSingleShot(true);
     QObject::connect(&watchdog, &QTimer::timeout, [&watchdog_fired] {
@@ -782,26 +818,44 @@ class Monkey {
     });
     watchdog.start(10000);
     const int status = QCoreApplication::exec();
-    if (status != 0 || watchdog_fired) Fail(QStringLiteral("the program did not end (%1)").arg(status));
+    if (unsaved && answer_ == UnsavedAnswer::kSave && saved_ && saved_->kind == SaveAnswer::kWritten)
+      offer_files_.push_back(saved_->text);
+    if (questions_ != (unsaved ? 1 : 0))
+      Fail(QStringLiteral("ending: %1 questions, unsaved %2").arg(questions_).arg(unsaved));
+    if (stays) {
+      if (status != 2 || watchdog_fired) Fail(QStringLiteral("the program ended (%1) after \"Cancelar\"").arg(status));
+      if (StateOf() != before) Fail(QStringLiteral("the simulator changed after \"Cancelar\""));
+    } else if (status != 0 || watchdog_fired) {
+      Fail(QStringLiteral("the program did not end (%1)").arg(status));
+    }
     f_.show();
+    // A failed save's box, when the question was answered "Guardar".
+    expected_boxes_ = std::vector<QString>{};
+    if (unsaved && answer_ == UnsavedAnswer::kSave && saved_ && saved_->kind == SaveAnswer::kFailing)
+      expected_boxes_ = std::vector<QString>{Shown(saved_->text)};
   }
 
   std::optional<QString> AnswerSaveDialog(const SaveDialogRequest& request) {
     const bool pdf = request.filter.contains(QLatin1String("pdf"), Qt::CaseInsensitive);
     const bool image = request.filter.contains(QLatin1String("png"), Qt::CaseInsensitive);
     const bool csv = request.filter.contains(QLatin1String("csv"), Qt::CaseInsensitive);
+    const bool offers = request.filter.contains(QLatin1String("hipoteca"));
     const QString extension = pdf     ? QStringLiteral("pdf")
                               : image ? (OneIn(3) ? QStringLiteral("svg") : QStringLiteral("png"))
                               : csv   ? QStringLiteral("csv")
+                              : offers ? QStringLiteral("hipoteca")
                                       : QStringLiteral("txt");
+    // Offer files go in a folder of their own: the session opens them again,
+    // while the other files go once checked.
     const QString name = QStringLiteral("informe-%1.%2").arg(++files_).arg(extension);
+    const QString own_folder = offers ? QStringLiteral("ofertas/") : QString();
     const bool text_report = current_entry_ == f_.Leer1;
     // A real file of a big table, or of very wide columns, takes long to
     // write; those go where the first write fails.
     std::int64_t rows = 0;
     if (const Grid* grid = f_.ActivePanel().grid) rows = grid->RowCount();
     // The simulator's own files: its PDF of many months takes a while.
-    if (simulator_rows_ >= 0) rows = pdf ? simulator_rows_ : 0;
+    if (simulator_rows_ >= 0 || offers) rows = pdf ? simulator_rows_ : 0;
     // The chart's image is drawn from a reduction of the table: never heavy.
     const bool heavy = !image && (rows > 2000 || (text_report && (export_width_ > 200 || export_width_ < -200 ||
                                                        export_separator_.size() > 200)));
@@ -811,11 +865,12 @@ class Monkey {
     static const int kHeavy[] = {0, 1, 3};
     const bool heavy_pdf = heavy && pdf && rows > 20000;
     const int answer = heavy && !heavy_pdf ? kHeavy[Below(3)] : heavy_pdf ? 6 : Below(7);
-    // A person's click while the file is written.
-    QueueClickDuringExport();
+    // A person's click while the file is written (an offer file is written
+    // at once).
+    if (!offers) QueueClickDuringExport();
     // The simulator's files tell their failures in Spanish, naming the file;
     // the panels' keep the calculator's messages.
-    const bool spanish = simulator_rows_ >= 0;
+    const bool spanish = simulator_rows_ >= 0 || offers;
     const auto failure = [spanish](const QString& english, const QString& path, const char* cause) {
       return spanish ? QStringLiteral("No se pudo guardar «%1»: %2.").arg(QFileInfo(path).fileName(), QString::fromUtf8(cause))
                      : english;
@@ -841,7 +896,7 @@ class Monkey {
         return folder_;
       default: {
         const QString path =
-            folder_ + QLatin1Char('/') + (OneIn(3) ? QStringLiteral("año ñ Ω ") : QString()) + name;
+            folder_ + QLatin1Char('/') + own_folder + (OneIn(3) ? QStringLiteral("año ñ Ω ") : QString()) + name;
         Log(QStringLiteral("  save dialog: %1").arg(path));
         if (text_report) exported_ = path;
         saved_ = SaveAnswer{SaveAnswer::kWritten, path};
@@ -1133,19 +1188,266 @@ class Monkey {
       Log(QStringLiteral("simulator: results tab %1").arg(tab));
       QTabBar* bar = sim.TabsResultados->tabBar();
       QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
-    } else if (roll < 94) {
+    } else if (roll < 91) {
       SimulatorFile(sim);
+    } else if (roll < 94) {
+      OfferFiles(sim);
     } else if (roll < 98) {
       LookAtResults(sim);
     } else {
       const bool escape = OneIn(2);
       Log(QStringLiteral("simulator: %1").arg(escape ? "Escape" : "click Cerrar"));
+      const SimulatorState before = BeforeAFileCommand();
       if (escape) {
         QTest::keyClick(&sim, Qt::Key_Escape);
       } else {
         Click(sim.ButtonCerrar);
       }
-      if (sim.isVisible()) Fail(QStringLiteral("simulator: still shown after Escape or \"Cerrar\""));
+      const bool goes = AskedAsItShould(QStringLiteral("closing the simulator"), before.unsaved);
+      if (sim.isVisible() == goes)
+        Fail(QStringLiteral("simulator: shown %1 after Escape or \"Cerrar\"").arg(sim.isVisible()));
+      if (!goes && StateOf() != before) Fail(QStringLiteral("simulator: changed, yet not closed"));
+      // Discarded: it opens again without what was thrown away.
+      if (goes && answer_ == UnsavedAnswer::kDiscard && before.unsaved &&
+          (sim.Document().Current() || !sim.Document().Offers().empty() || !sim.Document().FileName().empty()))
+        Fail(QStringLiteral("simulator: closed with \"Descartar\", yet it keeps what was discarded"));
+    }
+  }
+
+
+  // --- the simulator's offer files -------------------------------------------
+
+  // What the simulator holds: what a "Cancelar" or a bad file must leave.
+  struct SimulatorState {
+    std::vector<std::string> names;
+    int current = -1;
+    std::optional<loan::LoanForm> shown;
+    std::string file;
+    bool unsaved = false;
+    bool visible = false;
+    bool operator==(const SimulatorState&) const = default;
+  };
+  SimulatorState StateOf() const {
+    const TForm4* sim = f_.Form4;
+    if (sim == nullptr) return {};
+    const auto& current = sim->Document().Current();
+    return {sim->Document().OfferNames(),
+            sim->Document().CurrentOffer(),
+            current ? std::optional<loan::LoanForm>(current->form) : std::nullopt,
+            sim->Document().FileName(),
+            sim->Document().Unsaved(),
+            sim->isVisible()};
+  }
+
+  // Ready for a command that may ask: no question, no save, boxes checked
+  // by the command.
+  SimulatorState BeforeAFileCommand() {
+    questions_ = 0;
+    ForgetTheLastSave();
+    opened_.reset();
+    expected_boxes_ = std::vector<QString>{};
+    return StateOf();
+  }
+
+  UnsavedAnswer AnswerQuestion() {
+    ++questions_;
+    static const std::vector<UnsavedAnswer> kAnswers = {UnsavedAnswer::kSave, UnsavedAnswer::kDiscard,
+                                                        UnsavedAnswer::kCancel};
+    answer_ = Pick(kAnswers);
+    static const char* const kNames[] = {"Guardar", "Descartar", "Cancelar"};
+    Log(QStringLiteral("  question answered %1").arg(kNames[static_cast<int>(answer_)]));
+    return answer_;
+  }
+
+  // The question asked exactly when something was unsaved; true when the
+  // command goes on: "Descartar", or "Guardar" with the file written (a
+  // file of its own, or the name the save dialog gave). A failed save's
+  // box is expected.
+  bool AskedAsItShould(const QString& what, bool unsaved) {
+    if (questions_ != (unsaved ? 1 : 0))
+      Fail(QStringLiteral("%1: %2 questions, something unsaved: %3").arg(what).arg(questions_).arg(unsaved));
+    if (!unsaved) return true;
+    if (answer_ == UnsavedAnswer::kSave && saved_) {
+      if (saved_->kind == SaveAnswer::kFailing) expected_boxes_ = std::vector<QString>{Shown(saved_->text)};
+      if (saved_->kind == SaveAnswer::kWritten) offer_files_.push_back(saved_->text);
+    }
+    return GoesOn();
+  }
+
+  bool GoesOn() const {
+    if (answer_ == UnsavedAnswer::kDiscard) return true;
+    return answer_ == UnsavedAnswer::kSave && (!saved_ || saved_->kind == SaveAnswer::kWritten);
+  }
+
+  // A text as a box shows it: through the calculator's code page.
+  static QString Shown(const QString& text) { return FromCp1252(ToCp1252(text)); }
+
+  static std::string PathBytes(const QString& path) {
+    return QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString();
+  }
+
+  // The offers' names of a file the simulator can open, read here as the
+  // command reads it; nothing for any other file.
+  static std::optional<std::vector<std::string>> OfferNamesIn(const QString& path) {
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) return std::nullopt;
+    const auto read = loan::ReadOfferFile(file.readAll().toStdString(), "f");
+    const auto* document = std::get_if<loan::OfferDocument>(&read);
+    if (document == nullptr || document->offers.size() > loan::kMaxOffers) return std::nullopt;
+    std::vector<std::string> names;
+    for (const loan::SavedOffer& offer : document->offers) names.push_back(offer.name);
+    return names;
+  }
+
+  // A file to open: one the session saved, a bad one, one that is not
+  // there, or nothing (the dialog cancelled).
+  std::optional<QString> PickFile() {
+    switch (Below(6)) {
+      case 0:
+        return std::nullopt;
+      case 1:
+      case 2:
+        if (!offer_files_.empty()) return Pick(offer_files_);
+        [[fallthrough]];
+      case 3:
+      case 4: {
+        const QString path = folder_ + QStringLiteral("/ofertas/mala-%1.hipoteca").arg(++files_);
+        static const std::vector<QByteArray> kBad = {
+            "", "{", "[]", "{\"formato\": \"hipoteca-ofertas\", \"version\": 2, \"ofertas\": []}",
+            "{\"formato\": \"hipoteca-ofertas\", \"version\": 1, \"ofertas\": [{\"nombre\": \"A\", \"datos\": "
+            "{\"capital\": 150000, \"plazo\": 30, \"tin\": 4.56789}}]}"};
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly)) file.write(OneIn(4) ? RandomText().toUtf8() : Pick(kBad));
+        return path;
+      }
+      default:
+        return folder_ + QStringLiteral("/ofertas/no-existe-%1.hipoteca").arg(++files_);
+    }
+  }
+
+  std::optional<QString> AnswerOpenDialog() {
+    opened_ = PickFile();
+    Log(QStringLiteral("  open dialog: %1").arg(opened_ ? *opened_ : QStringLiteral("cancelled")));
+    return opened_;
+  }
+
+  // After a command that opens `path` (nothing: the dialog cancelled): the
+  // question first, then the file on show, or one box naming the file and
+  // the simulator as it was.
+  void CheckOpened(const QString& what, const SimulatorState& before, const std::optional<QString>& path) {
+    if (!AskedAsItShould(what, before.unsaved)) {
+      if (StateOf() != before) Fail(QStringLiteral("%1: the simulator changed after \"Cancelar\"").arg(what));
+      return;
+    }
+    if (!path) return;
+    const TForm4& sim = *f_.Form4;
+    if (const std::optional<std::vector<std::string>> names = OfferNamesIn(*path)) {
+      if (sim.Document().FileName() != PathBytes(*path) || sim.Document().Unsaved() ||
+          sim.Document().OfferNames() != *names)
+        Fail(QStringLiteral("%1: %2 is not what the simulator shows").arg(what, *path));
+      if (!sim.windowTitle().endsWith(QFileInfo(*path).fileName() + QStringLiteral("[*]")))
+        Fail(QStringLiteral("%1: the title \"%2\" does not name the file").arg(what, sim.windowTitle()));
+      ++simulator_files_opened_;
+      return;
+    }
+    // Told in one box (after a failed save's, if any) naming the file.
+    std::vector<QString> said(boxes_.begin(), boxes_.end());
+    const std::size_t before_it = expected_boxes_ ? expected_boxes_->size() : 0;
+    if (said.size() != before_it + 1 || !said.back().startsWith(Shown(*path) + QLatin1Char(':')) ||
+        icons_.back() != QMessageBox::Critical)
+      Fail(QStringLiteral("%1: boxes [%2] for the bad file %3")
+               .arg(what, QStringList(said.begin(), said.end()).join(" | "), *path));
+    else
+      expected_boxes_->push_back(said.back());
+    SimulatorState now = StateOf();
+    // A save asked for first may have named the file and saved it.
+    now.file = before.file;
+    now.unsaved = before.unsaved;
+    if (now != before) Fail(QStringLiteral("%1: the bad file %2 changed the simulator").arg(what, *path));
+  }
+
+  // The menu "Archivo" of the simulator, and files dropped on either window.
+  void OfferFiles(TForm4& sim) {
+    const SimulatorState before = BeforeAFileCommand();
+    switch (Below(6)) {
+      case 0:
+      case 1: {
+        const bool as = OneIn(3);
+        Log(QStringLiteral("simulator: %1").arg(as ? "Guardar como" : "Guardar"));
+        (as ? sim.Archivo->AccionGuardarComo : sim.Archivo->AccionGuardar)->trigger();
+        const bool dialog = as || before.file.empty();
+        if (dialog != saved_.has_value()) {
+          Fail(QStringLiteral("simulator: save dialog asked %1, expected %2").arg(saved_.has_value()).arg(dialog));
+          return;
+        }
+        if (saved_ && saved_->kind == SaveAnswer::kFailing) expected_boxes_ = std::vector<QString>{Shown(saved_->text)};
+        if (saved_ && saved_->kind != SaveAnswer::kWritten) {
+          if (StateOf() != before) Fail(QStringLiteral("simulator: not saved, yet changed"));
+          return;
+        }
+        const QString path = saved_ ? saved_->text : QFile::decodeName(before.file.c_str());
+        if (saved_) offer_files_.push_back(path);
+        ++simulator_files_saved_;
+        if (sim.Document().Unsaved() || sim.Document().FileName() != PathBytes(path) ||
+            OfferNamesIn(path) != std::optional<std::vector<std::string>>(sim.Document().OfferNames()))
+          Fail(QStringLiteral("simulator: saved as %1, which does not hold what it shows").arg(path));
+        return;
+      }
+      case 2:
+        Log(QStringLiteral("simulator: Abrir"));
+        sim.Archivo->AccionAbrir->trigger();
+        CheckOpened(QStringLiteral("Abrir"), before, opened_);
+        return;
+      case 3: {
+        const std::optional<QString> path = PickFile();
+        if (!path) return;
+        std::vector<QWidget*> targets;
+        for (QWidget* w : sim.findChildren<QWidget*>()) targets.push_back(w);
+        for (QWidget* w : f_.findChildren<QWidget*>()) targets.push_back(w);
+        QWidget* on = Pick(targets);
+        // On the two windows themselves, not on a popup or another window.
+        if (!on->isVisible() || (on->window() != &sim && on->window() != &f_)) on = &sim;
+        Log(QStringLiteral("simulator: %1 dropped on %2").arg(*path, on->objectName()));
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(*path)});
+        // The drag enters first: the drop goes where it was taken.
+        QDragEnterEvent enter(on->rect().center(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(on, &enter);
+        QDropEvent drop(QPointF(on->rect().center()), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(on, &drop);
+        QCoreApplication::processEvents();
+        CheckOpened(QStringLiteral("a drop"), before, path);
+        return;
+      }
+      case 4: {
+        std::vector<QAction*> recent;
+        for (QAction* action : sim.Archivo->AccionesRecientes)
+          if (action->isVisible()) recent.push_back(action);
+        if (recent.empty()) return;
+        QAction* action = Pick(recent);
+        const QString path = action->data().toString();
+        Log(QStringLiteral("simulator: recent file %1").arg(path));
+        if (!QFileInfo::exists(path)) {
+          action->trigger();
+          expected_boxes_ = std::vector<QString>{
+              Shown(QStringLiteral("No se encuentra «%1»; se quita de la lista de ficheros recientes.").arg(path))};
+          if (SimulatorFileMenu::RecentFiles().contains(path) || StateOf() != before)
+            Fail(QStringLiteral("simulator: the missing recent file %1 was not dropped alone").arg(path));
+          return;
+        }
+        action->trigger();
+        CheckOpened(QStringLiteral("a recent file"), before, path);
+        return;
+      }
+      default:
+        Log(QStringLiteral("simulator: Nueva comparación"));
+        sim.Archivo->AccionNuevaComparacion->trigger();
+        if (!AskedAsItShould(QStringLiteral("Nueva comparación"), before.unsaved)) {
+          if (StateOf() != before) Fail(QStringLiteral("simulator: a new comparison after \"Cancelar\""));
+        } else if (StateOf() != SimulatorState{{}, -1, std::nullopt, {}, false, true}) {
+          Fail(QStringLiteral("simulator: \"Nueva comparación\" left something"));
+        }
+        return;
     }
   }
 
@@ -1225,8 +1527,15 @@ class Monkey {
     switch (Below(3)) {
       case 0: {
         Log(QStringLiteral("simulator: click offer %1").arg(col));
+        // A result neither pinned nor saved is asked about first.
+        const bool at_risk = sim.Document().ResultAtRisk() && col != sim.Document().CurrentOffer();
+        const SimulatorState before = BeforeAFileCommand();
         const QRect cell = table->visualItemRect(table->item(1 + Below(table->rowCount() - 1), col));
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+        if (!AskedAsItShould(QStringLiteral("a click on offer %1").arg(col), at_risk)) {
+          if (StateOf() != before) Fail(QStringLiteral("simulator: the offer was loaded after \"Cancelar\""));
+          break;
+        }
         if (sim.Entrada->Form() != sim.Document().Offers().at(static_cast<std::size_t>(col)).form)
           Fail(QStringLiteral("simulator: a click on offer %1 did not bring its fields back").arg(col));
         break;
@@ -1249,9 +1558,17 @@ class Monkey {
       default: {
         Log(QStringLiteral("simulator: remove offer %1").arg(col));
         const std::size_t before = sim.Document().Offers().size();
+        // Choosing its column loads the offer: a result neither pinned nor
+        // saved may be asked about first, and "Cancelar" chooses nothing.
+        const bool at_risk = sim.Document().ResultAtRisk();
+        BeforeAFileCommand();
         table->setCurrentCell(0, col);
+        const bool goes = AskedAsItShould(QStringLiteral("choosing offer %1").arg(col), at_risk && questions_ > 0);
         Click(sim.TabComparacion->ButtonQuitarOferta);
-        if (sim.Document().Offers().size() + 1 != before) Fail(QStringLiteral("simulator: the offer was not removed"));
+        if (sim.Document().Offers().size() + (goes ? 1 : 0) != before)
+          Fail(QStringLiteral("simulator: %1 offers of %2 after removing one")
+                   .arg(sim.Document().Offers().size())
+                   .arg(before));
         break;
       }
     }
@@ -1362,6 +1679,13 @@ class Monkey {
       Fail(QStringLiteral("simulator: \"Añadir a la comparación\" offered with nothing to add"));
     if (sim->ButtonExportarPdf->isEnabled() != current.has_value())
       Fail(QStringLiteral("simulator: \"Exportar informe PDF…\" does not follow the result"));
+    const QString file = QFileInfo(QFile::decodeName(sim->Document().FileName().c_str())).fileName();
+    if (sim->isWindowModified() != sim->Document().Unsaved() ||
+        sim->windowTitle() != QStringLiteral("Simulador de Hipoteca") +
+                                  (file.isEmpty() ? QString() : QStringLiteral(" — ") + file) + QStringLiteral("[*]"))
+      Fail(QStringLiteral("simulator: the title \"%1\" (modified %2) does not follow the document")
+               .arg(sim->windowTitle())
+               .arg(sim->isWindowModified()));
   }
 
   // --- checks -------------------------------------------------------------
@@ -1502,6 +1826,18 @@ class Monkey {
 
   MessageBoxFunction previous_box_;
   SaveDialogFunction previous_save_;
+  UnsavedQuestionFunction previous_question_;
+  OpenDialogFunction previous_open_;
+  // The questions before unsaved work is lost: how many were asked since
+  // the last look, and the last answer.
+  int questions_ = 0;
+  UnsavedAnswer answer_ = UnsavedAnswer::kCancel;
+  // Offer files written in the session, kept to be opened again; and the
+  // answer the open dialog gave last.
+  std::vector<QString> offer_files_;
+  std::optional<QString> opened_;
+  std::size_t simulator_files_saved_ = 0;
+  std::size_t simulator_files_opened_ = 0;
 };
 
 }  // namespace
@@ -1524,6 +1860,9 @@ class MonkeyTest : public QObject {
     const auto restore = qScopeGuard([] { qInstallMessageHandler(g_previous_handler); });
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
+    // The program's settings (the simulator's recent files) of this
+    // session alone.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.path() + QStringLiteral("/config")));
     Forms forms;
     forms.form1.show();
     QVERIFY(QTest::qWaitForWindowExposed(&forms.form1));

@@ -26,6 +26,7 @@
 #include <memory>
 
 #include "answers.h"
+#include "file_answers.h"
 #include "calc/messages.h"
 #include "cli/simulacion.h"
 #include "forms.h"
@@ -227,7 +228,7 @@ class SimuladorTest : public QObject {
     QCOMPARE(f.SimuladordeHipoteca1->text(), QStringLiteral("Simulador de Hipoteca…"));
     TForm4* s = OpenSimulator(f);
     QVERIFY(s != nullptr && s->isVisible() && s->isWindow() && !s->isModal());
-    QCOMPARE(s->windowTitle(), QStringLiteral("Simulador de Hipoteca"));
+    QCOMPARE(s->windowTitle(), QStringLiteral("Simulador de Hipoteca[*]"));
     QCOMPARE(s->font(), WindowFont());
     QTest::mouseClick(s->ButtonCerrar, Qt::LeftButton);
     QVERIFY(s->isHidden());
@@ -405,9 +406,11 @@ class SimuladorTest : public QObject {
     QVERIFY(
         s->TabComparacion->LabelMenorCoste->text().startsWith(QStringLiteral("Menor importe total adeudado: Oferta A (")));
 
-    // A click on an offer brings back its fields and its result.
+    // A click on an offer brings back its fields and its result (the one
+    // calculated, not pinned, discarded).
     QTableWidget* table = s->TabComparacion->TablaComparacion;
     const QRect cell = table->visualItemRect(table->item(3, 1));
+    const AnsweredQuestions discard(UnsavedAnswer::kDiscard);
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
     QCOMPARE(s->Entrada->EditTin->text(), QStringLiteral("3,5"));
     QCOMPARE(s->Document().Current()->offer.name, std::string("Oferta B"));
@@ -557,6 +560,7 @@ class SimuladorTest : public QObject {
     QCOMPARE(boxes.boxes.size(), std::size_t{1});
     QVERIFY(boxes.boxes[0].text.startsWith("Amortizaciones anticipadas, fila 1: "));
 
+    const AnsweredQuestions discard(UnsavedAnswer::kDiscard);  // the result calculated
     QTest::keyClick(s->Entrada->EditCapital, Qt::Key_Escape);
     QVERIFY(s->isHidden());
   }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/offer_files.h"
+#include "report/offer_files.h"
 
 #include <cerrno>
 #include <fcntl.h>
