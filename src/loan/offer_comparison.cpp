@@ -93,10 +93,17 @@ OfferComparison CompareOffers(const std::vector<const Offer*>& offers, const std
 }
 
 std::string NextOfferName(const std::vector<std::string>& taken) {
+  const auto free = [&taken](const std::string& name) {
+    return std::find(taken.begin(), taken.end(), name) == taken.end();
+  };
+  if (taken.size() < 26) {
+    std::string by_place = std::string("Oferta ") + static_cast<char>('A' + taken.size());
+    if (free(by_place)) return by_place;
+  }
   std::string name;
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
     name = std::string("Oferta ") + letter;
-    if (std::find(taken.begin(), taken.end(), name) == taken.end()) break;
+    if (free(name)) break;
   }
   return name;
 }

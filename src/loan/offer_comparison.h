@@ -24,6 +24,7 @@
 //              "Importe total adeudado (FEIN)"  {…}                        "fein_importe_total_adeudado"
 //              "Bonificada"                     {"no", "sí"}               "bonificada" {"false", "true"}
 //
+//   NextOfferName({"Banco A fijo", "Caja Sur"}) -> "Oferta C"
 //   NextOfferName({"Oferta A", "Oferta C"}) -> "Oferta B"
 #pragma once
 
@@ -79,7 +80,9 @@ OfferComparison CompareOffers(const std::vector<const Offer*>& offers, const std
 // last one a few cents larger), a later one when a variable rate rises.
 Cents HighestPayment(const LoanResult& result);
 
-// "Oferta A", "Oferta B", … the first of them that `taken` does not hold.
+// The name suggested for the offer after `taken`: the letter of its place,
+// "Oferta C" for the third whatever the others are called, or when another
+// offer has that name, the first letter that none has.
 std::string NextOfferName(const std::vector<std::string>& taken);
 
 // Two offers never share a name: "Menor coste total: Oferta A" must name

@@ -65,6 +65,8 @@ class LoanEntryForm : public QWidget, public Ui::LoanEntryForm {
 
   void ButtonAnadirAmortizacionClick(QObject* Sender);
   void ButtonQuitarAmortizacionClick(QObject* Sender);
+  void ButtonAnadirBonificacionClick(QObject* Sender);
+  void ButtonQuitarBonificacionClick(QObject* Sender);
 
  signals:
   void CalculateRequested();  // "Calcular"
@@ -74,6 +76,9 @@ class LoanEntryForm : public QWidget, public Ui::LoanEntryForm {
   // The variable rate's fields follow the kind of rate.
   void FollowRateKind();
   void AddRepaymentRow(const loan::RepaymentRow& row);
+  void AddBonusRow(const loan::BonusRow& row);
+
+  QString pin_tooltip_;  // "Añadir a la comparación"'s own tooltip
 };
 
 }  // namespace hipoteca
