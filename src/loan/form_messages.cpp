@@ -158,6 +158,14 @@ FormRefusal WindowRefusal(const LoanForm& form, const LoanFormError& error) {
       return RepaymentRefusal(form, error);
     case LoanField::kBonus:
       return BonusRefusal(form, error);
+    case LoanField::kTermYears:
+      // The term left empty with "meses" chosen beside it: its months.
+      if (form.term_in_months && error.message.starts_with("falta el plazo")) {
+        return {LoanField::kTermMonths,
+                "falta el plazo; escriba un n\xC3\xBAmero entero de meses entre 1 y " + std::to_string(kMaxTermMonths) +
+                    ", p. ej. 360 (o elija \xC2\xAB" "a\xC3\xB1os\xC2\xBB al lado y escriba los a\xC3\xB1os)"};
+      }
+      [[fallthrough]];
     default:
       return {error.field, InWindowWords(error.message), error.row, -1};
   }
