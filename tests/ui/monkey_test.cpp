@@ -58,6 +58,7 @@
 #include "calc/numtext.h"
 #include "calc/tables.h"
 #include "forms.h"
+#include "loan/form_messages.h"
 #include "loan/loan_form.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
@@ -1199,7 +1200,8 @@ class Monkey {
     }
     if (const auto* error = std::get_if<loan::LoanFormError>(&read)) {
       const QWidget* field = sim.focusWidget();
-      const QString said = QString::fromStdString(": " + error->message);
+      // In the window's words (no option of the command).
+      const QString said = QString::fromStdString(": " + loan::WindowRefusal(form, *error).message);
       if (boxes_.size() != 1 || field == nullptr || !boxes_[0].startsWith(field->accessibleName()) ||
           !(boxes_[0].endsWith(said) || boxes_[0].endsWith(said + "."))) {
         Fail(QStringLiteral("simulator: boxes [%1] for the refusal \"%2\" (focus on %3)")
@@ -1235,7 +1237,7 @@ class Monkey {
         const QString name = OneIn(2) ? LoanText() : Pick(std::vector<QString>{"Mi banco", "Caja  Sur", "Oferta A"});
         Log(QStringLiteral("simulator: offer %1 renamed %2").arg(col).arg(Quoted(name)));
         const std::string before = sim.Document().Offers().at(static_cast<std::size_t>(col)).offer.name;
-        const QString tidy = name.simplified().left(sim.Entrada->EditNombreOferta->maxLength());
+        const QString tidy = name.simplified().left(static_cast<qsizetype>(loan::kMaxOfferNameCharacters));
         // The name of another offer is refused in a box, and the old one stays.
         const bool repeated = OtherOfferHasName(sim, col, tidy);
         if (repeated) ExpectNameRefused(sim, tidy);
