@@ -157,11 +157,12 @@ class SimuladorEntryTest : public QObject {
     QCOMPARE(table->rowCount(), 2);
     QCOMPARE(e->Form().bonuses.at(1),
              (loan::BonusRow{"Seguro de vida", "0,25", "1.500", false}));
-    // Shown again, every row as it was.
+    // Shown again, every row as it was, its amount's reading told.
     const loan::LoanForm form = e->Form();
     e->SetForm({});
     e->SetForm(form);
     QCOMPARE(e->Form(), form);
+    QCOMPARE(table->item(1, 2)->toolTip(), QStringLiteral("Se leerá como 1.500,00 €"));
 
     // The keyboard as in the early repayments table: Return in a cell only
     // confirms it, Tab leaves the table for its buttons.

@@ -83,6 +83,12 @@ class AmountDelegate : public QStyledItemDelegate {
   }
 };
 
+// An amount cell's tooltip: what it will be read as, when worth telling.
+void ShowAmountReading(QTableWidgetItem* item) {
+  const QString tip = AmountDelegate::AmountTip(item->text()).value_or(QString());
+  if (item->toolTip() != tip) item->setToolTip(tip);
+}
+
 QString CellText(const QTableWidget* table, int row, int col) {
   const QTableWidgetItem* item = table->item(row, col);
   return item == nullptr ? QString() : item->text();
@@ -122,9 +128,7 @@ LoanEntryForm::LoanEntryForm(QWidget* parent) : QWidget(parent) {
   for (const auto& [table, column] : amount_cells) {
     table->setItemDelegateForColumn(column, new AmountDelegate(table));
     connect(table, &QTableWidget::itemChanged, this, [column](QTableWidgetItem* item) {
-      if (item->column() != column) return;
-      const QString tip = AmountDelegate::AmountTip(item->text()).value_or(QString());
-      if (item->toolTip() != tip) item->setToolTip(tip);
+      if (item->column() == column) ShowAmountReading(item);
     });
   }
   // A name longer than an offer takes is told as it is typed, and refused
@@ -320,6 +324,7 @@ void LoanEntryForm::AddBonusRow(const BonusRow& row) {
   TablaBonificaciones->setItem(at, loan::kBonusCostColumn, new QTableWidgetItem(Q(row.yearly_cost)));
   for (int c : {loan::kBonusPointsColumn, loan::kBonusCostColumn})
     TablaBonificaciones->item(at, c)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  ShowAmountReading(TablaBonificaciones->item(at, loan::kBonusCostColumn));
 }
 
 void LoanEntryForm::AddRepaymentRow(const RepaymentRow& row) {
@@ -330,6 +335,7 @@ void LoanEntryForm::AddRepaymentRow(const RepaymentRow& row) {
   TablaAmortizaciones->setItem(
       at, 2, new QTableWidgetItem(QString::fromUtf8(row.mode == RepaymentMode::kReduceTerm ? kReduceTerm : kReducePayment)));
   for (int c = 0; c < 2; ++c) TablaAmortizaciones->item(at, c)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  ShowAmountReading(TablaAmortizaciones->item(at, loan::kRepaymentAmountColumn));
 }
 
 void LoanEntryForm::Refuse(const loan::LoanFormError& error) {
