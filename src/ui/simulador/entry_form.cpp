@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <array>
@@ -116,8 +117,9 @@ LoanEntryForm::LoanEntryForm(QWidget* parent) : QWidget(parent) {
   ComboRevision->setCurrentIndex(static_cast<int>(kRevisionMonths.size()) - 1);
   TablaAmortizaciones->setItemDelegateForColumn(2, new ModeDelegate(TablaAmortizaciones));
   TablaAmortizaciones->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-  TablaBonificaciones->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-  TablaBonificaciones->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+  // The product's name takes what its figures leave.
+  TablaBonificaciones->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  TablaBonificaciones->horizontalHeader()->setSectionResizeMode(loan::kBonusNameColumn, QHeaderView::Stretch);
 
   // The amounts shown as they will be read: in their fields, in the cells
   // being edited, and in an amount cell's tooltip.
@@ -135,6 +137,7 @@ LoanEntryForm::LoanEntryForm(QWidget* parent) : QWidget(parent) {
   // when pinned: never cut without a word.
   MarkReading(EditNombreOferta, NameTip);
   pin_tooltip_ = ButtonAnadirOferta->toolTip();
+  designed_width_ = ScrollDatos->minimumWidth();
 
   // The FEIN's Euríbor fields show the value they take when left empty.
   EditEuriborMaximo->setPlaceholderText(Q(loan::SpanishRate(loan::kDefaultHighestEuribor)));
@@ -170,6 +173,17 @@ LoanEntryForm::LoanEntryForm(QWidget* parent) : QWidget(parent) {
   for (QRadioButton* kind : {RadioFijo, RadioVariable, RadioMixto})
     connect(kind, &QRadioButton::toggled, this, &LoanEntryForm::FollowRateKind);
   FollowRateKind();
+}
+
+void LoanEntryForm::showEvent(QShowEvent* event) {
+  // The frames as wide as their widest row beside the scroll bar that their
+  // height calls for, never cut on the right; known once the style has
+  // sized them.
+  ScrollDatos->setMinimumWidth(std::max(designed_width_, PanelDatos->minimumSizeHint().width() +
+                                                             ScrollDatos->verticalScrollBar()->sizeHint().width()));
+  // The term's unit whole ("años", not "añ") beside its field.
+  ComboPlazo->setMinimumWidth(ComboPlazo->sizeHint().width());
+  QWidget::showEvent(event);
 }
 
 LoanForm LoanEntryForm::Form() const {

@@ -92,13 +92,17 @@ class LoanEntryForm : public QWidget, public Ui::LoanEntryForm {
   void CalculateRequested();  // "Calcular"
   void PinRequested();        // "Añadir a la comparación"
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   // The variable rate's fields follow the kind of rate.
   void FollowRateKind();
   void AddRepaymentRow(const loan::RepaymentRow& row);
   void AddBonusRow(const loan::BonusRow& row);
 
-  QString pin_tooltip_;  // "Añadir a la comparación"'s own tooltip
+  QString pin_tooltip_;     // "Añadir a la comparación"'s own tooltip
+  int designed_width_ = 0;  // the frames' column as designed
 };
 
 }  // namespace hipoteca
