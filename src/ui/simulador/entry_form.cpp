@@ -127,9 +127,10 @@ LoanEntryForm::LoanEntryForm(QWidget* parent) : QWidget(parent) {
     MarkReading(amount, AmountDelegate::AmountTip);
   const std::pair<QTableWidget*, int> amount_cells[] = {{TablaAmortizaciones, loan::kRepaymentAmountColumn},
                                                         {TablaBonificaciones, loan::kBonusCostColumn}};
-  for (const auto& [table, column] : amount_cells) {
-    table->setItemDelegateForColumn(column, new AmountDelegate(table));
-    connect(table, &QTableWidget::itemChanged, this, [column](QTableWidgetItem* item) {
+  for (const auto& cells : amount_cells) {
+    const int column = cells.second;
+    cells.first->setItemDelegateForColumn(column, new AmountDelegate(cells.first));
+    connect(cells.first, &QTableWidget::itemChanged, this, [column](QTableWidgetItem* item) {
       if (item->column() == column) ShowAmountReading(item);
     });
   }
