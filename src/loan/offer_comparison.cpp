@@ -93,19 +93,20 @@ OfferComparison CompareOffers(const std::vector<const Offer*>& offers, const std
 }
 
 std::string NextOfferName(const std::vector<std::string>& taken) {
-  const auto free = [&taken](const std::string& name) {
-    return std::find(taken.begin(), taken.end(), name) == taken.end();
-  };
-  if (taken.size() < 26) {
-    std::string by_place = std::string("Oferta ") + static_cast<char>('A' + taken.size());
-    if (free(by_place)) return by_place;
-  }
   std::string name;
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
     name = std::string("Oferta ") + letter;
-    if (free(name)) break;
+    if (std::find(taken.begin(), taken.end(), name) == taken.end()) break;
   }
   return name;
+}
+
+std::string OfferNameByPlace(const std::vector<std::string>& taken) {
+  if (taken.size() < 26) {
+    std::string by_place = std::string("Oferta ") + static_cast<char>('A' + taken.size());
+    if (std::find(taken.begin(), taken.end(), by_place) == taken.end()) return by_place;
+  }
+  return NextOfferName(taken);
 }
 
 std::optional<std::string> RepeatedOfferName(const std::vector<std::string>& taken, const std::string& name) {

@@ -24,8 +24,8 @@
 //              "Importe total adeudado (FEIN)"  {…}                        "fein_importe_total_adeudado"
 //              "Bonificada"                     {"no", "sí"}               "bonificada" {"false", "true"}
 //
-//   NextOfferName({"Banco A fijo", "Caja Sur"}) -> "Oferta C"
 //   NextOfferName({"Oferta A", "Oferta C"}) -> "Oferta B"
+//   OfferNameByPlace({"Banco A fijo", "Caja Sur"}) -> "Oferta C"
 #pragma once
 
 #include <cstddef>
@@ -80,10 +80,12 @@ OfferComparison CompareOffers(const std::vector<const Offer*>& offers, const std
 // last one a few cents larger), a later one when a variable rate rises.
 Cents HighestPayment(const LoanResult& result);
 
-// The name suggested for the offer after `taken`: the letter of its place,
-// "Oferta C" for the third whatever the others are called, or when another
-// offer has that name, the first letter that none has.
+// "Oferta A", "Oferta B", … the first of them that `taken` does not hold.
 std::string NextOfferName(const std::vector<std::string>& taken);
+// The name the window suggests for the offer after `taken`: the letter of
+// its place, "Oferta C" for the third whatever the others are called; when
+// another offer has that name, NextOfferName's.
+std::string OfferNameByPlace(const std::vector<std::string>& taken);
 
 // Two offers never share a name: "Menor coste total: Oferta A" must name
 // one. A name is taken when one of `taken` is exactly the same text.

@@ -395,7 +395,13 @@ TEST(OfferComparison, MarksTheLowestAmountOwedAndEveryTie) {
   for (const ComparisonLine& line : comparison.lines) EXPECT_EQ(line.marks_cheapest, line.caption == "Importe total adeudado");
 }
 
-TEST(OfferComparison, NextNameIsTheLetterOfItsPlaceOrTheFirstFree) {
+TEST(OfferComparison, NextNameFillsTheFirstGap) {
+  EXPECT_EQ(NextOfferName({}), "Oferta A");
+  EXPECT_EQ(NextOfferName({"Oferta A", "Oferta C"}), "Oferta B");
+  EXPECT_EQ(NextOfferName({"Oferta A", "Mi banco", "Oferta B"}), "Oferta C");
+}
+
+TEST(OfferComparison, NameByPlaceIsTheLetterOfItsPlaceOrTheFirstFree) {
   const struct {
     std::vector<std::string> taken;
     std::string next;
@@ -410,7 +416,7 @@ TEST(OfferComparison, NextNameIsTheLetterOfItsPlaceOrTheFirstFree) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.taken));
-    EXPECT_EQ(NextOfferName(c.taken), c.next);
+    EXPECT_EQ(OfferNameByPlace(c.taken), c.next);
   }
 }
 
