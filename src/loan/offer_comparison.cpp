@@ -106,6 +106,14 @@ std::string NextOfferName(const std::vector<std::string>& taken) {
   return name;
 }
 
+std::string OfferNameByPlace(const std::vector<std::string>& taken) {
+  if (taken.size() < 26) {
+    std::string by_place = std::string("Oferta ") + static_cast<char>('A' + taken.size());
+    if (std::find(taken.begin(), taken.end(), by_place) == taken.end()) return by_place;
+  }
+  return NextOfferName(taken);
+}
+
 std::optional<std::string> RepeatedOfferName(const std::vector<std::string>& taken, const std::string& name) {
   if (std::find(taken.begin(), taken.end(), name) == taken.end()) return std::nullopt;
   return "ya hay una oferta llamada \xC2\xAB" + name + "\xC2\xBB; escriba otro nombre";

@@ -28,6 +28,7 @@
 //      amortizaciones anticipadas y su Euríbor), no el de la FEIN."
 //
 //   NextOfferName({"Oferta A", "Oferta C"}) -> "Oferta B"
+//   OfferNameByPlace({"Banco A fijo", "Caja Sur"}) -> "Oferta C"
 #pragma once
 
 #include <cstddef>
@@ -87,6 +88,10 @@ Cents HighestPayment(const LoanResult& result);
 
 // "Oferta A", "Oferta B", … the first of them that `taken` does not hold.
 std::string NextOfferName(const std::vector<std::string>& taken);
+// The name the window suggests for the offer after `taken`: the letter of
+// its place, "Oferta C" for the third whatever the others are called; when
+// another offer has that name, NextOfferName's.
+std::string OfferNameByPlace(const std::vector<std::string>& taken);
 
 // Two offers never share a name: "Menor coste total: Oferta A" must name
 // one. A name is taken when one of `taken` is exactly the same text.

@@ -22,7 +22,7 @@ std::vector<std::string> SimulatorDocument::OfferNames() const {
   return names;
 }
 
-std::string SimulatorDocument::NextOfferName() const { return loan::NextOfferName(OfferNames()); }
+std::string SimulatorDocument::NextOfferName() const { return OfferNameByPlace(OfferNames()); }
 
 void SimulatorDocument::ShowResult(LoanForm form, LoanInputs inputs) {
   const auto pinned =

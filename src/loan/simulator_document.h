@@ -57,7 +57,8 @@ class SimulatorDocument {
   // offers change: never kept across the event loop.
   std::vector<const Offer*> ComparedOffers() const;
   std::vector<std::string> OfferNames() const;
-  // The name a result pinned without one takes: "Oferta A", "Oferta B", …
+  // The name a result pinned without one takes: the letter of its place
+  // ("Oferta C" for the third), or the first free one (OfferNameByPlace).
   std::string NextOfferName() const;
 
   // "Calcular": the result of `form`, which ReadLoanForm read as `inputs`.

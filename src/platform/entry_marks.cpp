@@ -8,6 +8,7 @@
 #include <array>
 #include <charconv>
 #include <optional>
+#include <utility>
 
 #include "calc/extended.h"
 #include "calc/numtext.h"
@@ -77,11 +78,12 @@ std::optional<QString> IncompleteReading(const QLineEdit* field) {
   }
 }
 
-void Update(QLineEdit* field, QWidget* mark) {
-  const std::optional<QString> reading = IncompleteReading(field);
-  mark->setVisible(reading.has_value());
+// Shows the mark and `tooltip` while there is one; else hides the mark and
+// gives the field `own` tooltip back.
+void Update(QLineEdit* field, QWidget* mark, const std::optional<QString>& tooltip, const QString& own) {
+  mark->setVisible(tooltip.has_value());
   mark->raise();
-  field->setToolTip(reading ? QStringLiteral("Se leerá como ") + *reading : QString());
+  field->setToolTip(tooltip ? *tooltip : own);
 }
 
 }  // namespace
@@ -90,9 +92,22 @@ void MarkIncompleteNumbers(QWidget* form) {
   for (QLineEdit* field : form->findChildren<QLineEdit*>()) {
     if (!field->property("reads").isValid()) continue;
     auto* mark = new Mark(field);
-    QObject::connect(field, &QLineEdit::textChanged, mark, [field, mark] { Update(field, mark); });
-    Update(field, mark);
+    const auto update = [field, mark] {
+      const std::optional<QString> reading = IncompleteReading(field);
+      Update(field, mark, reading ? std::optional(QStringLiteral("Se leerá como ") + *reading) : std::nullopt, {});
+    };
+    QObject::connect(field, &QLineEdit::textChanged, mark, update);
+    update();
   }
+}
+
+void MarkReading(QLineEdit* field, ReadingTip tip) {
+  auto* mark = new Mark(field);
+  const auto update = [field, mark, tip = std::move(tip), own = field->toolTip()] {
+    Update(field, mark, tip(field->text()), own);
+  };
+  QObject::connect(field, &QLineEdit::textChanged, mark, update);
+  update();
 }
 
 bool IsMarkedIncomplete(const QLineEdit* field) {

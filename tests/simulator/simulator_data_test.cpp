@@ -300,7 +300,7 @@ TEST(SimulatorDocument, PinsNamesAndRemovesOffers) {
     calculate(document, tin);
     EXPECT_EQ(document.Pin(""), std::nullopt);
   }
-  EXPECT_EQ(names(document), (std::vector<std::string>{"Oferta A", "Mi banco", "Oferta B", "Oferta C"}));
+  EXPECT_EQ(names(document), (std::vector<std::string>{"Oferta A", "Mi banco", "Oferta C", "Oferta D"}));
   calculate(document, "5");
   EXPECT_FALSE(document.CanPin());  // four at most
 
@@ -314,7 +314,7 @@ TEST(SimulatorDocument, PinsNamesAndRemovesOffers) {
   EXPECT_TRUE(document.Rename(1, "Oferta C").has_value());
   EXPECT_EQ(document.Rename(1, "Caja Sur"), std::nullopt);
   EXPECT_EQ(document.Current()->offer.name, "Caja Sur");  // the one on show too
-  EXPECT_EQ(names(document), (std::vector<std::string>{"Oferta A", "Caja Sur", "Oferta B", "Oferta C"}));
+  EXPECT_EQ(names(document), (std::vector<std::string>{"Oferta A", "Caja Sur", "Oferta C", "Oferta D"}));
 
   // Removed before the one on show, then the one on show, which stays,
   // unpinned, and may be pinned again under the next free name.
@@ -399,6 +399,25 @@ TEST(OfferComparison, NextNameFillsTheFirstGap) {
   EXPECT_EQ(NextOfferName({}), "Oferta A");
   EXPECT_EQ(NextOfferName({"Oferta A", "Oferta C"}), "Oferta B");
   EXPECT_EQ(NextOfferName({"Oferta A", "Mi banco", "Oferta B"}), "Oferta C");
+}
+
+TEST(OfferComparison, NameByPlaceIsTheLetterOfItsPlaceOrTheFirstFree) {
+  const struct {
+    std::vector<std::string> taken;
+    std::string next;
+  } cases[] = {
+      {{}, "Oferta A"},
+      // The third offer is "Oferta C", whatever the first two are called.
+      {{"Banco A fijo", "Banco B variable"}, "Oferta C"},
+      {{"Oferta A", "Mi banco", "Oferta B"}, "Oferta D"},
+      // Its place's letter taken: the first gap.
+      {{"Oferta A", "Oferta C"}, "Oferta B"},
+      {{"Mi banco", "Oferta C", "Oferta D"}, "Oferta A"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.taken));
+    EXPECT_EQ(OfferNameByPlace(c.taken), c.next);
+  }
 }
 
 TEST(LoanChartData, BalancesEndWithTheirLoansAndThePaymentIsStacked) {

@@ -66,6 +66,7 @@
 #include "calc/tables.h"
 #include "file_answers.h"
 #include "forms.h"
+#include "loan/form_messages.h"
 #include "loan/loan_form.h"
 #include "loan/offer_file.h"
 #include "platform/application.h"
@@ -1146,7 +1147,8 @@ class Monkey {
       std::vector<QLineEdit*> edits;
       for (QLineEdit* edit : sim.findChildren<QLineEdit*>())
         if (edit->isVisible() && edit->isEnabled() &&
-            edit->parentWidget() != sim.Entrada->TablaAmortizaciones->viewport())
+            edit->parentWidget() != sim.Entrada->TablaAmortizaciones->viewport() &&
+            edit->parentWidget() != sim.Entrada->TablaBonificaciones->viewport())
           edits.push_back(edit);
       if (!edits.empty()) TypeIntoField(Pick(edits), LoanText());
     } else if (roll < 32) {
@@ -1160,7 +1162,11 @@ class Monkey {
       Log(QStringLiteral("simulator: key Down or Up in %1").arg(choice->objectName()));
       QTest::keyClick(choice, OneIn(2) ? Qt::Key_Down : Qt::Key_Up);
     } else if (roll < 44) {
-      RepaymentRows(sim);
+      if (OneIn(2)) {
+        RepaymentRows(sim);
+      } else {
+        BonusRows(sim);
+      }
     } else if (roll < 54) {
       const loan::LoanForm form = PlausibleLoan();
       Log(QStringLiteral("simulator: a whole loan entered (capital %1, term %2)")
@@ -1172,8 +1178,17 @@ class Monkey {
       if (!sim.Entrada->ButtonAnadirOferta->isEnabled()) return;
       const std::size_t before = sim.Document().Offers().size();
       const QString typed = sim.Entrada->EditNombreOferta->text().simplified();
-      const bool repeated = OtherOfferHasName(sim, -1, typed);
-      if (repeated) ExpectNameRefused(sim, typed);
+      // A name longer than an offer takes is refused, never cut.
+      const qsizetype characters = typed.toUcs4().size();
+      const bool too_long = characters > static_cast<qsizetype>(loan::kMaxOfferNameCharacters);
+      const bool repeated = too_long || OtherOfferHasName(sim, -1, typed);
+      if (too_long) {
+        expected_boxes_ = std::vector<QString>{
+            sim.Entrada->EditNombreOferta->accessibleName() +
+            QStringLiteral(": tiene %1 caracteres; escriba %2 como máximo.").arg(characters).arg(loan::kMaxOfferNameCharacters)};
+      } else if (repeated) {
+        ExpectNameRefused(sim, typed);
+      }
       Log(QStringLiteral("simulator: click Añadir a la comparación"));
       Click(sim.Entrada->ButtonAnadirOferta);
       if (sim.Document().Offers().size() != before + (repeated ? 0 : 1))
@@ -1480,6 +1495,41 @@ class Monkey {
     }
   }
 
+  // Rows of bonificaciones added (their name typed in the editor that
+  // opens), ticked or not, changed or removed.
+  void BonusRows(TForm4& sim) {
+    QTableWidget* table = sim.Entrada->TablaBonificaciones;
+    const int roll = Below(5);
+    if (roll == 0 || table->rowCount() == 0) {
+      Log(QStringLiteral("simulator: click Añadir (bonificación) and type a name"));
+      Click(sim.Entrada->ButtonAnadirBonificacion);
+      QWidget* editor = table->viewport()->findChild<QLineEdit*>();
+      if (editor == nullptr) {
+        Fail(QStringLiteral("simulator: no editor for the new product's name"));
+        return;
+      }
+      TypeKeys(editor, Pick(std::vector<QString>{"Nomina", "Seguro de vida", "Hogar", "a:b", ""}));
+      QTest::keyClick(editor, Qt::Key_Return);
+      QCoreApplication::processEvents();
+    } else if (roll == 1) {
+      Log(QStringLiteral("simulator: click Quitar (bonificación)"));
+      Click(sim.Entrada->ButtonQuitarBonificacion);
+    } else if (roll == 2) {
+      const int row = Below(table->rowCount());
+      Log(QStringLiteral("simulator: Space on product %1's tick").arg(row));
+      table->setFocus();
+      table->setCurrentCell(row, 0);
+      QTest::keyClick(table, Qt::Key_Space);
+    } else {
+      const int row = Below(table->rowCount());
+      const int col = Below(3);
+      const QString text = col == 0 ? Pick(std::vector<QString>{"Nomina", "Tarjeta", "Hogar", ""})
+                                    : Pick(std::vector<QString>{"0,2", "0,5", "6", "1.500", "1500.000", "0", ""});
+      Log(QStringLiteral("simulator: product cell (%1, %2) set to %3").arg(row).arg(col).arg(Quoted(text)));
+      table->item(row, col)->setText(text);
+    }
+  }
+
   // "Calcular", by its button or by Return in a field: the refusal the
   // fields give, with the field named and focused, or their result shown.
   void SimulatorPress(TForm4& sim) {
@@ -1488,7 +1538,8 @@ class Monkey {
     std::vector<QLineEdit*> edits;
     for (QLineEdit* edit : sim.findChildren<QLineEdit*>())
       if (edit->isVisible() && edit->isEnabled() &&
-          edit->parentWidget() != sim.Entrada->TablaAmortizaciones->viewport())
+          edit->parentWidget() != sim.Entrada->TablaAmortizaciones->viewport() &&
+            edit->parentWidget() != sim.Entrada->TablaBonificaciones->viewport())
         edits.push_back(edit);
     expected_boxes_.reset();  // checked here
     if (OneIn(2) || edits.empty()) {
@@ -1501,7 +1552,8 @@ class Monkey {
     }
     if (const auto* error = std::get_if<loan::LoanFormError>(&read)) {
       const QWidget* field = sim.focusWidget();
-      const QString said = QString::fromStdString(": " + error->message);
+      // In the window's words (no option of the command).
+      const QString said = QString::fromStdString(": " + loan::WindowRefusal(form, *error).message);
       if (boxes_.size() != 1 || field == nullptr || !boxes_[0].startsWith(field->accessibleName()) ||
           !(boxes_[0].endsWith(said) || boxes_[0].endsWith(said + "."))) {
         Fail(QStringLiteral("simulator: boxes [%1] for the refusal \"%2\" (focus on %3)")
@@ -1544,7 +1596,7 @@ class Monkey {
         const QString name = OneIn(2) ? LoanText() : Pick(std::vector<QString>{"Mi banco", "Caja  Sur", "Oferta A"});
         Log(QStringLiteral("simulator: offer %1 renamed %2").arg(col).arg(Quoted(name)));
         const std::string before = sim.Document().Offers().at(static_cast<std::size_t>(col)).offer.name;
-        const QString tidy = name.simplified().left(sim.Entrada->EditNombreOferta->maxLength());
+        const QString tidy = name.simplified().left(static_cast<qsizetype>(loan::kMaxOfferNameCharacters));
         // The name of another offer is refused in a box, and the old one stays.
         const bool repeated = OtherOfferHasName(sim, col, tidy);
         if (repeated) ExpectNameRefused(sim, tidy);
@@ -1646,7 +1698,9 @@ class Monkey {
     } else {
       QWidget* focused = sim.focusWidget() != nullptr ? sim.focusWidget() : &sim;
       // Tab out of a cell's editor would open the next cell's.
-      if (focused->parentWidget() == sim.Entrada->TablaAmortizaciones->viewport()) return;
+      if (focused->parentWidget() == sim.Entrada->TablaAmortizaciones->viewport() ||
+          focused->parentWidget() == sim.Entrada->TablaBonificaciones->viewport())
+        return;
       Log(QStringLiteral("simulator: Tab from %1").arg(focused->objectName()));
       QTest::keyClick(focused, Qt::Key_Tab);
     }

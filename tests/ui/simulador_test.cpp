@@ -320,10 +320,13 @@ class SimuladorTest : public QObject {
       QString text;
       QString label;
       QStringList command;  // the same loan for the command
+      QString window_says{};  // where the command speaks of its options
     } cases[] = {
         {"EditCapital", "1500.000", "Capital (€)", {"--capital", "1500.000", "--plazo", "30", "--tin", "4"}},
         {"EditTin", "3,25%", "TIN (%)", {"--capital", "150000", "--plazo", "30", "--tin", "3,25%"}},
-        {"EditPlazo", "", "Plazo", {"--capital", "150000", "--tin", "4"}},
+        {"EditPlazo", "", "Plazo", {"--capital", "150000", "--tin", "4"},
+         "falta el plazo; escriba un número entero de años entre 1 y 100, p. ej. 30 (o elija «meses» al lado y "
+         "escriba los meses)"},
         {"EditCarencia", "360", "Carencia (meses)",
          {"--capital", "150000", "--plazo", "30", "--tin", "4", "--carencia", "360"}},
         {"EditDiferencial", "", "Diferencial (%)",
@@ -359,7 +362,8 @@ class SimuladorTest : public QObject {
       QTest::mouseClick(s->Entrada->ButtonCalcular, Qt::LeftButton);
       const CommandRun command = Simulacion(c.command);
       QCOMPARE(command.status, 2);
-      const QString said = command.err.mid(command.err.indexOf(QLatin1String(": ")) + 2);
+      const QString said =
+          c.window_says.isEmpty() ? command.err.mid(command.err.indexOf(QLatin1String(": ")) + 2) : c.window_says;
       QCOMPARE(boxes.boxes.size(), std::size_t{1});
       // With the error box's full stop: none after a closing bracket.
       QCOMPARE(boxes.boxes[0].text,
@@ -376,13 +380,15 @@ class SimuladorTest : public QObject {
     const CommandRun command =
         Simulacion({"--capital", "150000", "--plazo", "30", "--tin", "4", "--amortizar", "60:1000:cuota",
                     "--amortizar", "400:1000:plazo"});
-    // The command names it by its place among its repayments, the window by
-    // its row; what it accepts reads the same.
-    QVERIFY(command.err.startsWith(QStringLiteral("--amortizar n.º 2: ")));
+    // The command names it by its place among its repayments and says what
+    // its option takes; the window names its row and the cell at fault.
+    QVERIFY(command.err.startsWith(QStringLiteral("--amortizar n.º 2: escriba MES:IMPORTE:")));
     QCOMPARE(boxes.boxes.at(0).text,
-             "Amortizaciones anticipadas, fila 3: " + command.err.mid(QStringLiteral("--amortizar n.º 2: ").size()) + ".");
+             QStringLiteral("Amortizaciones anticipadas, fila 3: el mes debe ser un número entero entre 1 y 359 (el mes "
+                            "tras cuya cuota se amortiza: después de la carencia y antes del último del plazo)"));
     QCOMPARE(s->focusWidget(), s->Entrada->TablaAmortizaciones);
     QCOMPARE(s->Entrada->TablaAmortizaciones->currentRow(), 2);
+    QCOMPARE(s->Entrada->TablaAmortizaciones->currentColumn(), 0);
   }
 
   void offersArePinnedRenamedLoadedAndRemoved() {
@@ -519,8 +525,9 @@ class SimuladorTest : public QObject {
     // actions, then the results and the buttons under them.
     const QStringList order = {
         "EditCapital", "EditPlazo", "ComboPlazo", "EditCarencia", "RadioFijo", "EditTin", "EditDiferencial",
-        "EditEuribor", "ComboRevision", "EditMesesIniciales", "EditApertura", "EditGastos", "EditSeguro",
-        "TablaAmortizaciones", "ButtonAnadirAmortizacion", "ButtonQuitarAmortizacion", "EditComision",
+        "EditEuribor", "ComboRevision", "EditMesesIniciales", "EditEuriborVigente", "EditEuriborMaximo",
+        "EditApertura", "EditAperturaMinima", "EditGastos", "EditSeguro", "EditCostesMensuales",
+        "TablaBonificaciones", "ButtonAnadirBonificacion", "ButtonQuitarBonificacion", "TablaAmortizaciones", "ButtonAnadirAmortizacion", "ButtonQuitarAmortizacion", "EditComision",
         "EditNombreOferta", "ButtonCalcular", "ButtonAnadirOferta", "qt_tabwidget_tabbar", "ComboVistaCuadro", "GridCuadro",
         "ButtonExportarCsv", "ButtonExportarPdf", "ButtonCerrar", "EditCapital"};
     s->Entrada->EditCapital->setFocus();
@@ -544,7 +551,7 @@ class SimuladorTest : public QObject {
                qPrintable(label->text()));
       ++named;
     }
-    QCOMPARE(named, 14);
+    QCOMPARE(named, 18);
     QCOMPARE(s->Entrada->ComboPlazo->accessibleName(), QStringLiteral("Unidad del plazo"));
 
     // Return confirms a cell of the repayments table, and nothing more.

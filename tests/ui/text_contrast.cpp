@@ -18,6 +18,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
@@ -142,8 +144,11 @@ class Measure {
   // or not.
   void Text(const QWidget* w, const QString& text, QPalette::ColorRole role, const QRect& rect,
             const QString& what = QString()) {
-    if (text.trimmed().isEmpty() || rect.isEmpty()) return;
-    const QColor ground = Ground(w, rect);
+    // Only the part on show: a text scrolled out of its view is measured
+    // once scrolled into it (MeasureTexts).
+    const QRect seen = rect.intersected(w->visibleRegion().boundingRect());
+    if (text.trimmed().isEmpty() || seen.isEmpty()) return;
+    const QColor ground = Ground(w, seen);
     const QString where = PathOf(w) + what;
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
       Add(where, text, w->palette().color(group, role), ground);
@@ -208,7 +213,8 @@ class Measure {
   void Cells(QAbstractItemView* view) {
     const QAbstractItemModel* model = view->model();
     if (model == nullptr) return;
-    const QRect sight = view->viewport()->rect();
+    // The cells on show, within the view and any frame that scrolls it.
+    const QRect sight = view->viewport()->visibleRegion().boundingRect();
     const QItemSelectionModel* selection = view->selectionModel();
     for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
       bool row_in_sight = false;
@@ -244,10 +250,11 @@ class Measure {
       const int at = header->sectionViewportPosition(section), size = header->sectionSize(section);
       const QRect rect = header->orientation() == Qt::Horizontal ? QRect(at, 0, size, header->height())
                                                                   : QRect(0, at, header->width(), size);
-      if (!rect.intersects(header->viewport()->rect())) continue;
+      const QRect sight = header->viewport()->visibleRegion().boundingRect();
+      if (!rect.intersects(sight)) continue;
       const QString text = model->headerData(section, header->orientation()).toString();
       if (text.trimmed().isEmpty()) continue;
-      const QRect inside = rect.intersected(header->viewport()->rect()).adjusted(2, 2, -2, -2);
+      const QRect inside = rect.intersected(sight).adjusted(2, 2, -2, -2);
       const QColor ground = Ground(header->viewport(), inside);
       for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
         Add(PathOf(header) + QStringLiteral(" [%1]").arg(section), text,
@@ -310,6 +317,20 @@ std::vector<TextContrast> MeasureTexts(QWidget* window) {
   std::vector<TextContrast> texts;
   QCoreApplication::processEvents();
   Measure(window, texts).All();
+  // A frame taller than its view, page by page.
+  for (QScrollArea* area : window->findChildren<QScrollArea*>()) {
+    QScrollBar* bar = area->verticalScrollBar();
+    if (area->window() != window || !area->isVisible() || bar->maximum() == 0) continue;
+    const int was = bar->value();
+    for (int at = bar->minimum(); at < bar->maximum();) {
+      at = std::min(at + std::max(1, bar->pageStep()), bar->maximum());
+      bar->setValue(at);
+      QCoreApplication::processEvents();
+      Measure(window, texts).All();
+    }
+    bar->setValue(was);
+    QCoreApplication::processEvents();
+  }
   QList<QTabBar*> bars;
   for (QTabBar* bar : window->findChildren<QTabBar*>())
     if (bar->window() == window && bar->isVisible()) bars << bar;

@@ -3,15 +3,26 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "calc/messages.h"
+#include "loan/fein.h"
+#include "loan/form_messages.h"
+#include "loan/offer_comparison.h"
+#include "loan/offer_file.h"
+#include "loan/spanish_numbers.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
+#include "platform/entry_marks.h"
 #include "platform/field_names.h"
 #include "platform/text.h"
 
@@ -19,6 +30,7 @@ namespace hipoteca {
 
 namespace {
 
+using loan::BonusRow;
 using loan::LoanField;
 using loan::LoanForm;
 using loan::RateKind;
@@ -53,9 +65,47 @@ class ModeDelegate : public QStyledItemDelegate {
   }
 };
 
+// An amount cell: its editor marked, as the amount fields are, with what
+// it will be read as.
+class AmountDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto* edit = qobject_cast<QLineEdit*>(editor)) MarkReading(edit, AmountTip);
+    return editor;
+  }
+
+  static std::optional<QString> AmountTip(const QString& text) {
+    const std::optional<std::string> tip = loan::AmountReadingTip(text.toStdString());
+    if (!tip) return std::nullopt;
+    return QString::fromStdString(*tip);
+  }
+};
+
+// An amount cell's tooltip: what it will be read as, when worth telling.
+void ShowAmountReading(QTableWidgetItem* item) {
+  const QString tip = AmountDelegate::AmountTip(item->text()).value_or(QString());
+  if (item->toolTip() != tip) item->setToolTip(tip);
+}
+
 QString CellText(const QTableWidget* table, int row, int col) {
   const QTableWidgetItem* item = table->item(row, col);
   return item == nullptr ? QString() : item->text();
+}
+
+// The characters of a text, as an offer's name counts them.
+qsizetype Characters(const QString& text) { return text.toUcs4().size(); }
+
+// What the name field tells of a name too long for an offer.
+std::optional<QString> NameTip(const QString& typed) {
+  const qsizetype over = Characters(typed.simplified()) - static_cast<qsizetype>(loan::kMaxOfferNameCharacters);
+  if (over <= 0) return std::nullopt;
+  return QStringLiteral("Un nombre admite %1 caracteres como máximo: sobra%2 %3.")
+      .arg(loan::kMaxOfferNameCharacters)
+      .arg(over == 1 ? QString() : QStringLiteral("n"))
+      .arg(over);
 }
 
 }  // namespace
@@ -67,11 +117,51 @@ LoanEntryForm::LoanEntryForm(QWidget* parent) : QWidget(parent) {
   ComboRevision->setCurrentIndex(static_cast<int>(kRevisionMonths.size()) - 1);
   TablaAmortizaciones->setItemDelegateForColumn(2, new ModeDelegate(TablaAmortizaciones));
   TablaAmortizaciones->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  // The product's name takes what its figures leave.
+  TablaBonificaciones->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  TablaBonificaciones->horizontalHeader()->setSectionResizeMode(loan::kBonusNameColumn, QHeaderView::Stretch);
+
+  // The amounts shown as they will be read: in their fields, in the cells
+  // being edited, and in an amount cell's tooltip.
+  for (QLineEdit* amount : {EditCapital, EditGastos, EditSeguro, EditAperturaMinima, EditCostesMensuales})
+    MarkReading(amount, AmountDelegate::AmountTip);
+  const std::pair<QTableWidget*, int> amount_cells[] = {{TablaAmortizaciones, loan::kRepaymentAmountColumn},
+                                                        {TablaBonificaciones, loan::kBonusCostColumn}};
+  for (const auto& cells : amount_cells) {
+    const int column = cells.second;
+    cells.first->setItemDelegateForColumn(column, new AmountDelegate(cells.first));
+    connect(cells.first, &QTableWidget::itemChanged, this, [column](QTableWidgetItem* item) {
+      if (item->column() == column) ShowAmountReading(item);
+    });
+  }
+  // A name longer than an offer takes is told as it is typed, and refused
+  // when pinned: never cut without a word.
+  MarkReading(EditNombreOferta, NameTip);
+  pin_tooltip_ = ButtonAnadirOferta->toolTip();
+  designed_width_ = ScrollDatos->minimumWidth();
+
+  // The FEIN's Euríbor fields show the value they take when left empty.
+  EditEuriborMaximo->setPlaceholderText(Q(loan::SpanishRate(loan::kDefaultHighestEuribor)));
+  connect(EditEuribor, &QLineEdit::textChanged, this, [this](const QString& list) {
+    const QString first = list.section(QLatin1Char(';'), 0, 0).trimmed();
+    EditEuriborVigente->setPlaceholderText(first.isEmpty() ? QStringLiteral("el primer Euríbor") : first);
+  });
+  EditEuriborVigente->setPlaceholderText(QStringLiteral("el primer Euríbor"));
 
   connect(ButtonCalcular, &QPushButton::clicked, this, &LoanEntryForm::CalculateRequested);
-  connect(ButtonAnadirOferta, &QPushButton::clicked, this, &LoanEntryForm::PinRequested);
+  connect(ButtonAnadirOferta, &QPushButton::clicked, this, [this] {
+    const qsizetype characters = Characters(EditNombreOferta->text().simplified());
+    if (characters > static_cast<qsizetype>(loan::kMaxOfferNameCharacters)) {
+      RefuseName("tiene " + std::to_string(characters) + " caracteres; escriba " +
+                 std::to_string(loan::kMaxOfferNameCharacters) + " como m\xC3\xA1ximo");
+      return;
+    }
+    emit PinRequested();
+  });
   BindHandler(this, ButtonAnadirAmortizacion, &QPushButton::clicked, &LoanEntryForm::ButtonAnadirAmortizacionClick);
   BindHandler(this, ButtonQuitarAmortizacion, &QPushButton::clicked, &LoanEntryForm::ButtonQuitarAmortizacionClick);
+  BindHandler(this, ButtonAnadirBonificacion, &QPushButton::clicked, &LoanEntryForm::ButtonAnadirBonificacionClick);
+  BindHandler(this, ButtonQuitarBonificacion, &QPushButton::clicked, &LoanEntryForm::ButtonQuitarBonificacionClick);
 
   // Choosing a kind of rate offers its initial months: a mixed loan is fixed
   // for years, a variable one for its first year.
@@ -84,6 +174,17 @@ LoanEntryForm::LoanEntryForm(QWidget* parent) : QWidget(parent) {
   for (QRadioButton* kind : {RadioFijo, RadioVariable, RadioMixto})
     connect(kind, &QRadioButton::toggled, this, &LoanEntryForm::FollowRateKind);
   FollowRateKind();
+}
+
+void LoanEntryForm::showEvent(QShowEvent* event) {
+  // The frames as wide as their widest row beside the scroll bar that their
+  // height calls for, never cut on the right; known once the style has
+  // sized them.
+  ScrollDatos->setMinimumWidth(std::max(designed_width_, PanelDatos->minimumSizeHint().width() +
+                                                             ScrollDatos->verticalScrollBar()->sizeHint().width()));
+  // The term's unit whole ("años", not "añ") beside its field.
+  ComboPlazo->setMinimumWidth(ComboPlazo->sizeHint().width());
+  QWidget::showEvent(event);
 }
 
 LoanForm LoanEntryForm::Form() const {
@@ -99,9 +200,20 @@ LoanForm LoanEntryForm::Form() const {
   form.euribor = EditEuribor->text().toStdString();
   form.revision_months = kRevisionMonths[static_cast<std::size_t>(std::max(0, ComboRevision->currentIndex()))];
   form.initial_months = EditMesesIniciales->text().toStdString();
+  form.euribor_at_signing = EditEuriborVigente->text().toStdString();
+  form.highest_euribor = EditEuriborMaximo->text().toStdString();
   form.opening_fee = EditApertura->text().toStdString();
+  form.opening_fee_minimum = EditAperturaMinima->text().toStdString();
   form.upfront_costs = EditGastos->text().toStdString();
   form.yearly_insurance = EditSeguro->text().toStdString();
+  form.monthly_cost = EditCostesMensuales->text().toStdString();
+  for (int row = 0; row < TablaBonificaciones->rowCount(); ++row) {
+    const QTableWidgetItem* name = TablaBonificaciones->item(row, loan::kBonusNameColumn);
+    form.bonuses.push_back({CellText(TablaBonificaciones, row, loan::kBonusNameColumn).toStdString(),
+                            CellText(TablaBonificaciones, row, loan::kBonusPointsColumn).toStdString(),
+                            CellText(TablaBonificaciones, row, loan::kBonusCostColumn).toStdString(),
+                            name == nullptr || name->checkState() == Qt::Checked});
+  }
   for (int row = 0; row < TablaAmortizaciones->rowCount(); ++row) {
     form.repayments.push_back({CellText(TablaAmortizaciones, row, 0).toStdString(),
                                CellText(TablaAmortizaciones, row, 1).toStdString(),
@@ -130,9 +242,15 @@ void LoanEntryForm::SetForm(const LoanForm& form) {
                                      ? static_cast<int>(kRevisionMonths.size()) - 1
                                      : static_cast<int>(revision - kRevisionMonths.begin()));
   EditMesesIniciales->setText(Q(form.initial_months));
+  EditEuriborVigente->setText(Q(form.euribor_at_signing));
+  EditEuriborMaximo->setText(Q(form.highest_euribor));
   EditApertura->setText(Q(form.opening_fee));
+  EditAperturaMinima->setText(Q(form.opening_fee_minimum));
   EditGastos->setText(Q(form.upfront_costs));
   EditSeguro->setText(Q(form.yearly_insurance));
+  EditCostesMensuales->setText(Q(form.monthly_cost));
+  TablaBonificaciones->setRowCount(0);
+  for (const BonusRow& row : form.bonuses) AddBonusRow(row);
   TablaAmortizaciones->setRowCount(0);
   for (const RepaymentRow& row : form.repayments) AddRepaymentRow(row);
   EditComision->setText(Q(form.repayment_fee));
@@ -141,15 +259,35 @@ void LoanEntryForm::SetForm(const LoanForm& form) {
 std::string LoanEntryForm::OfferName() const { return TidyOfferName(EditNombreOferta->text()); }
 
 std::string LoanEntryForm::TidyOfferName(const QString& typed) const {
-  return typed.simplified().left(EditNombreOferta->maxLength()).toStdString();
+  // Cut after whole characters, never between the halves of one.
+  const QString name = typed.simplified();
+  qsizetype end = 0;
+  for (std::size_t n = 0; end < name.size() && n < loan::kMaxOfferNameCharacters; ++n)
+    end += name.at(end).isHighSurrogate() && end + 1 < name.size() ? 2 : 1;
+  return name.left(end).toStdString();
 }
 
 void LoanEntryForm::SuggestOfferName(const std::string& name) { EditNombreOferta->setText(Q(name)); }
 
-void LoanEntryForm::LoadOffer(const loan::Simulation& offer) { SetForm(offer.form); }
+void LoanEntryForm::LoadOffer(const loan::Simulation& offer) {
+  SetForm(offer.form);
+  EditNombreOferta->setText(Q(offer.offer.name));
+}
 
 void LoanEntryForm::ShowPinState(const loan::SimulatorDocument& document) {
   ButtonAnadirOferta->setEnabled(document.CanPin());
+  const bool full = document.Offers().size() >= loan::kMaxOffers;
+  ButtonAnadirOferta->setToolTip(
+      full ? QStringLiteral("La comparación está completa (%1 ofertas): quite una para añadir otra.")
+                 .arg(loan::kMaxOffers)
+           : pin_tooltip_);
+  // A new result, not pinned, while the name field still holds the name of
+  // an offer (one brought back from the comparison): the next name is
+  // suggested instead of one that would be refused.
+  if (document.Current() && document.CurrentOffer() < 0) {
+    const std::vector<std::string> names = document.OfferNames();
+    if (std::find(names.begin(), names.end(), OfferName()) != names.end()) SuggestOfferName(document.NextOfferName());
+  }
 }
 
 void LoanEntryForm::ButtonAnadirAmortizacionClick(QObject*) {
@@ -166,12 +304,42 @@ void LoanEntryForm::ButtonQuitarAmortizacionClick(QObject*) {
   if (row >= 0) TablaAmortizaciones->removeRow(row);
 }
 
+void LoanEntryForm::ButtonAnadirBonificacionClick(QObject*) {
+  AddBonusRow({});
+  const int row = TablaBonificaciones->rowCount() - 1;
+  TablaBonificaciones->setCurrentCell(row, loan::kBonusNameColumn);
+  TablaBonificaciones->setFocus();
+  TablaBonificaciones->editItem(TablaBonificaciones->item(row, loan::kBonusNameColumn));
+}
+
+void LoanEntryForm::ButtonQuitarBonificacionClick(QObject*) {
+  int row = TablaBonificaciones->currentRow();
+  if (row < 0) row = TablaBonificaciones->rowCount() - 1;
+  if (row >= 0) TablaBonificaciones->removeRow(row);
+}
+
 void LoanEntryForm::FollowRateKind() {
   const bool variable = !RadioFijo->isChecked();
-  for (QWidget* field : std::initializer_list<QWidget*>{LabelDiferencial, EditDiferencial, LabelEuribor, EditEuribor,
-                                                        LabelRevision, ComboRevision, LabelMesesIniciales,
-                                                        EditMesesIniciales})
+  for (QWidget* field : std::initializer_list<QWidget*>{
+           LabelDiferencial, EditDiferencial, LabelEuribor, EditEuribor, LabelRevision, ComboRevision,
+           LabelMesesIniciales, EditMesesIniciales, LabelEuriborVigente, EditEuriborVigente, LabelEuriborMaximo,
+           EditEuriborMaximo})
     field->setEnabled(variable);
+}
+
+void LoanEntryForm::AddBonusRow(const BonusRow& row) {
+  const int at = TablaBonificaciones->rowCount();
+  TablaBonificaciones->insertRow(at);
+  auto* name = new QTableWidgetItem(Q(row.name));
+  name->setFlags(name->flags() | Qt::ItemIsUserCheckable);
+  name->setCheckState(row.taken ? Qt::Checked : Qt::Unchecked);
+  name->setToolTip(QStringLiteral("Marcado: el producto se contrata y rebaja el tipo; sin marcar, no."));
+  TablaBonificaciones->setItem(at, loan::kBonusNameColumn, name);
+  TablaBonificaciones->setItem(at, loan::kBonusPointsColumn, new QTableWidgetItem(Q(row.points)));
+  TablaBonificaciones->setItem(at, loan::kBonusCostColumn, new QTableWidgetItem(Q(row.yearly_cost)));
+  for (int c : {loan::kBonusPointsColumn, loan::kBonusCostColumn})
+    TablaBonificaciones->item(at, c)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  ShowAmountReading(TablaBonificaciones->item(at, loan::kBonusCostColumn));
 }
 
 void LoanEntryForm::AddRepaymentRow(const RepaymentRow& row) {
@@ -182,6 +350,7 @@ void LoanEntryForm::AddRepaymentRow(const RepaymentRow& row) {
   TablaAmortizaciones->setItem(
       at, 2, new QTableWidgetItem(QString::fromUtf8(row.mode == RepaymentMode::kReduceTerm ? kReduceTerm : kReducePayment)));
   for (int c = 0; c < 2; ++c) TablaAmortizaciones->item(at, c)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  ShowAmountReading(TablaAmortizaciones->item(at, loan::kRepaymentAmountColumn));
 }
 
 void LoanEntryForm::Refuse(const loan::LoanFormError& error) {
@@ -195,20 +364,27 @@ void LoanEntryForm::Refuse(const loan::LoanFormError& error) {
       {LoanField::kEuribor, EditEuribor},
       {LoanField::kRevision, ComboRevision},
       {LoanField::kInitialMonths, EditMesesIniciales},
+      {LoanField::kEuriborAtSigning, EditEuriborVigente},
+      {LoanField::kHighestEuribor, EditEuriborMaximo},
       {LoanField::kOpeningFee, EditApertura},
+      {LoanField::kOpeningFeeMinimum, EditAperturaMinima},
       {LoanField::kUpfrontCosts, EditGastos},
       {LoanField::kYearlyInsurance, EditSeguro},
+      {LoanField::kMonthlyCost, EditCostesMensuales},
+      {LoanField::kBonus, TablaBonificaciones},
       {LoanField::kRepayment, TablaAmortizaciones},
       {LoanField::kRepaymentFee, EditComision},
   };
+  const loan::FormRefusal refusal = loan::WindowRefusal(Form(), error);
   QWidget* field = TablaAmortizaciones;
   for (const auto& [which, widget] : fields)
-    if (which == error.field) field = widget;
-  // The field as its label names it; a repayment by its row as well.
+    if (which == refusal.field) field = widget;
+  // The field as its label names it; a table's by its row as well.
+  auto* table = qobject_cast<QTableWidget*>(field);
   QString name = field->accessibleName();
-  if (field == TablaAmortizaciones) name += QStringLiteral(", fila %1").arg(error.row + 1);
-  ShowMessage(ErrorBoxText(ToCp1252(name + QStringLiteral(": ") + Q(error.message))));
-  if (field == TablaAmortizaciones) TablaAmortizaciones->setCurrentCell(std::max(0, error.row), 0);
+  if (table != nullptr && refusal.row >= 0) name += QStringLiteral(", fila %1").arg(refusal.row + 1);
+  ShowMessage(ErrorBoxText(ToCp1252(name + QStringLiteral(": ") + Q(refusal.message))));
+  if (table != nullptr) table->setCurrentCell(std::max(0, refusal.row), std::max(0, refusal.column));
   field->setFocus();
   if (auto* edit = qobject_cast<QLineEdit*>(field)) edit->selectAll();
   ScrollDatos->ensureWidgetVisible(field);
