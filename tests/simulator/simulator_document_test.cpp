@@ -105,7 +105,7 @@ TEST(SimulatorDocument, SavedWrittenReadAndOpenedGivesTheSameOffers) {
     ASSERT_EQ(opened.Open(std::get<OfferDocument>(read), "/home/ana/ofertas.hipoteca"), std::nullopt);
     EXPECT_EQ(opened.FileName(), "/home/ana/ofertas.hipoteca");
     EXPECT_FALSE(opened.Unsaved());
-    EXPECT_EQ(opened.OfferNames(), (std::vector<std::string>{"Caja Sur, bonificada", "Oferta A"}));
+    EXPECT_EQ(opened.OfferNames(), (std::vector<std::string>{"Caja Sur, bonificada", "Oferta B"}));
     EXPECT_EQ(opened.CurrentOffer(), document.CurrentOffer());
     ASSERT_EQ(opened.Offers().size(), 2U);
     for (std::size_t k = 0; k < 2; ++k) {
@@ -126,7 +126,8 @@ TEST(SimulatorDocument, SavedWrittenReadAndOpenedGivesTheSameOffers) {
 }
 
 // The result not pinned takes the name typed for it when the file can
-// hold it beside the offers, else the next "Oferta X"; an offer whose name
+// hold it beside the offers, else the letter of its place ("Oferta B"
+// beside one offer); an offer whose name
 // the file cannot hold is refused, naming it.
 TEST(SimulatorDocument, NamesTheFileCannotHold) {
   SimulatorDocument document;
@@ -136,7 +137,7 @@ TEST(SimulatorDocument, NamesTheFileCannotHold) {
   const struct {
     const char* typed;
     const char* saved_as;
-  } cases[] = {{"Mi cálculo", "Mi cálculo"}, {"", "Oferta A"}, {"Banco A", "Oferta A"}, {"a\tb", "Oferta A"}};
+  } cases[] = {{"Mi cálculo", "Mi cálculo"}, {"", "Oferta B"}, {"Banco A", "Oferta B"}, {"a\tb", "Oferta B"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     EXPECT_EQ(Saved(document, c.typed).on_show->name, c.saved_as);

@@ -13,6 +13,7 @@
 
 #include "answers.h"
 #include "calc/messages.h"
+#include "file_answers.h"
 #include "forms.h"
 #include "loan/loan_inputs.h"
 #include "platform/entry_marks.h"
@@ -323,9 +324,11 @@ class SimuladorEntryTest : public QObject {
     QVERIFY(e->ButtonAnadirOferta->isEnabled());
     QCOMPARE(e->ButtonAnadirOferta->toolTip(), pin_tip);
 
-    // An offer brought back shows its name; a new result beside it the
-    // next free one.
+    // An offer brought back shows its name (the result on show, no longer
+    // pinned, given up when asked); a new result beside it the next free one.
+    const AnsweredQuestions discard(UnsavedAnswer::kDiscard);
     emit s->TabComparacion->OfferChosen(0);
+    QCOMPARE(discard.asked.size(), std::size_t{1});
     QCOMPARE(e->EditNombreOferta->text(), QStringLiteral("Banco A fijo"));
     e->EditTin->setText("2,9");
     Calculate(s);

@@ -3,6 +3,8 @@
 // runs it as QTEST_MAIN would for a program of one class.
 #include "test_classes.h"
 
+#include "platform/files.h"
+
 #include <QApplication>
 #include <QTest>
 #include <cstdio>
@@ -46,6 +48,12 @@ int main(int argc, char** argv) {
 
   QApplication app(qt_argc, args.data());
   app.setAttribute(Qt::AA_Use96Dpi, true);
+  // A question about unsaved changes that a test does not answer itself
+  // (file_answers.h) would wait for a click forever: it ends the run, saying
+  // which.
+  hipoteca::SetUnsavedQuestionFunction([](const hipoteca::UnsavedQuestion& question) -> hipoteca::UnsavedAnswer {
+    qFatal("a question no test answers: %s", qPrintable(question.text));
+  });
   const std::unique_ptr<QObject> test = chosen->second();
   return QTest::qExec(test.get(), qt_argc, args.data());
 }

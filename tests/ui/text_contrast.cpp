@@ -255,6 +255,9 @@ class Measure {
       const QString text = model->headerData(section, header->orientation()).toString();
       if (text.trimmed().isEmpty()) continue;
       const QRect inside = rect.intersected(sight).adjusted(2, 2, -2, -2);
+      // A heading cut by the view's edge to less than a line of text shows
+      // no text to measure, only the tops of its letters.
+      if (inside.height() < header->fontMetrics().height() / 2 || inside.width() < 2) continue;
       const QColor ground = Ground(header->viewport(), inside);
       for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
         Add(PathOf(header) + QStringLiteral(" [%1]").arg(section), text,
