@@ -164,15 +164,17 @@ void TForm4::ShowOffer(int column) {
 
 void TForm4::RenameOffer(int column, const QString& typed) {
   if (column < 0 || column >= static_cast<int>(document_.Offers().size())) return;
-  // An empty name, or the name of another offer, keeps the one it had.
-  const std::optional<std::string> repeated = document_.Rename(column, Entrada->TidyOfferName(typed));
+  // An empty name, the name of another offer, or one too long, keeps the
+  // one it had.
+  std::optional<std::string> refused = hipoteca::LoanEntryForm::LongNameRefusal(typed);
+  if (!refused) refused = document_.Rename(column, Entrada->TidyOfferName(typed));
   TabComparacion->ShowName(document_, column);
   ShowChart();
   ShowTitle();
   // Told once the cell's editor has closed: a box while it still stands
   // would take its focus, and the editor would hand its text in again.
-  if (repeated) {
-    QTimer::singleShot(0, this, [this, why = *repeated] {
+  if (refused) {
+    QTimer::singleShot(0, this, [this, why = *refused] {
       hipoteca::RunHandler([&] { Entrada->RefuseName(why, TabComparacion->TablaComparacion); });
     });
   }

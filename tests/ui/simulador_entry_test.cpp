@@ -350,6 +350,13 @@ class SimuladorEntryTest : public QObject {
     QVERIFY(!IsMarkedIncomplete(e->EditNombreOferta));
     QTest::mouseClick(e->ButtonAnadirOferta, Qt::LeftButton);
     QCOMPARE(s->Document().Offers().back().offer.name, long_name.left(40).toStdString());
+    // Typed in the comparison's heading, too long a name is told there too,
+    // and the offer keeps its own.
+    emit s->TabComparacion->OfferRenamed(0, long_name);
+    QCoreApplication::processEvents();
+    QCOMPARE(boxes.boxes.size(), std::size_t{2});
+    QCOMPARE(boxes.boxes[1].text, QStringLiteral("Nombre de la oferta: tiene 43 caracteres; escriba 40 como máximo."));
+    QCOMPARE(s->Document().Offers()[0].offer.name, std::string("Banco A fijo"));
   }
 };
 

@@ -150,10 +150,8 @@ LoanEntryForm::LoanEntryForm(QWidget* parent) : QWidget(parent) {
 
   connect(ButtonCalcular, &QPushButton::clicked, this, &LoanEntryForm::CalculateRequested);
   connect(ButtonAnadirOferta, &QPushButton::clicked, this, [this] {
-    const qsizetype characters = Characters(EditNombreOferta->text().simplified());
-    if (characters > static_cast<qsizetype>(loan::kMaxOfferNameCharacters)) {
-      RefuseName("tiene " + std::to_string(characters) + " caracteres; escriba " +
-                 std::to_string(loan::kMaxOfferNameCharacters) + " como m\xC3\xA1ximo");
+    if (const std::optional<std::string> refused = LongNameRefusal(EditNombreOferta->text())) {
+      RefuseName(*refused);
       return;
     }
     emit PinRequested();
@@ -254,6 +252,13 @@ void LoanEntryForm::SetForm(const LoanForm& form) {
   TablaAmortizaciones->setRowCount(0);
   for (const RepaymentRow& row : form.repayments) AddRepaymentRow(row);
   EditComision->setText(Q(form.repayment_fee));
+}
+
+std::optional<std::string> LoanEntryForm::LongNameRefusal(const QString& typed) {
+  const qsizetype characters = Characters(typed.simplified());
+  if (characters <= static_cast<qsizetype>(loan::kMaxOfferNameCharacters)) return std::nullopt;
+  return "tiene " + std::to_string(characters) + " caracteres; escriba " +
+         std::to_string(loan::kMaxOfferNameCharacters) + " como m\xC3\xA1ximo";
 }
 
 std::string LoanEntryForm::OfferName() const { return TidyOfferName(EditNombreOferta->text()); }

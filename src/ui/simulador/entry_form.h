@@ -42,6 +42,7 @@
 #pragma once
 
 #include <QWidget>
+#include <optional>
 #include <string>
 
 #include "loan/loan_form.h"
@@ -60,6 +61,10 @@ class LoanEntryForm : public QWidget, public Ui::LoanEntryForm {
   loan::LoanForm Form() const;
   void SetForm(const loan::LoanForm& form);
 
+  // Why a name typed here or in the comparison is too long for an offer
+  // ("tiene 43 caracteres; escriba 40 como máximo"), if it is: a name is
+  // never cut without a word.
+  static std::optional<std::string> LongNameRefusal(const QString& typed);
   // The name typed for the offer, as TidyOfferName leaves it ("Añadir a la
   // comparación" refuses one too long before it is asked for).
   std::string OfferName() const;
