@@ -692,15 +692,18 @@ class SimuladorTest : public QObject {
       // Inside the printable area, 20 mm at the sides, and no word over
       // another: boxes may touch by the fonts' leading (the chart's corner
       // labels do), never by a line's or a column's height or width.
+      // (The messages are made only for a failure: QVERIFY2 makes its
+      // message every time, and the pairs of words are many.)
       const double margin = 20 / 25.4 * 72 - 1;
       for (std::size_t i = 0; i < pages[n].words.size(); ++i) {
         const Word& w = pages[n].words[i];
-        QVERIFY2(w.box.left() >= margin && w.box.right() <= pages[n].size.width() - margin,
-                 qPrintable(QStringLiteral("page %1: \"%2\" beyond the margin").arg(n + 1).arg(w.text)));
+        if (w.box.left() < margin || w.box.right() > pages[n].size.width() - margin)
+          QFAIL(qPrintable(QStringLiteral("page %1: \"%2\" beyond the margin").arg(n + 1).arg(w.text)));
         for (std::size_t j = i + 1; j < pages[n].words.size(); ++j) {
           const QRectF overlap = w.box.intersected(pages[n].words[j].box);
-          QVERIFY2(overlap.width() < 2 || overlap.height() < 2,
-                   qPrintable(QStringLiteral("page %1: \"%2\" over \"%3\"").arg(n + 1).arg(w.text, pages[n].words[j].text)));
+          if (overlap.width() >= 2 && overlap.height() >= 2)
+            QFAIL(qPrintable(
+                QStringLiteral("page %1: \"%2\" over \"%3\"").arg(n + 1).arg(w.text, pages[n].words[j].text)));
         }
       }
     }
