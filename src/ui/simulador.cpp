@@ -228,10 +228,12 @@ bool TForm4::ReadDocument(const QString& path) {
   } else {
     Entrada->SetForm(fresh_form_);
   }
-  // A result of its own keeps the name the file gave it, for pinning.
+  // A pinned offer on show keeps its name in the field, as when clicked; a
+  // result of its own the name the file gave it, for pinning.
   const bool own_name = document_.Current() && document_.CurrentOffer() < 0 && file.on_show &&
                         !hipoteca::loan::RepeatedOfferName(document_.OfferNames(), file.on_show->name);
-  Entrada->SuggestOfferName(own_name ? file.on_show->name : document_.NextOfferName());
+  if (document_.CurrentOffer() < 0)
+    Entrada->SuggestOfferName(own_name ? file.on_show->name : document_.NextOfferName());
   ShowCurrent();
   if (document_.CurrentOffer() >= 0) TabComparacion->Choose(document_.CurrentOffer());
   if (!document_.Offers().empty()) TabsResultados->setCurrentWidget(TabComparacion);

@@ -192,6 +192,12 @@ class SimuladorFilesTest : public QObject {
     // The same, but for the result on show: now the pinned "Caja Sur".
     QVERIFY(again_bytes.contains("\"en_pantalla\": {\n    \"nombre\": \"Caja Sur\""));
     QCOMPARE(again_bytes.left(again_bytes.indexOf("\"en_pantalla\"")), bytes.left(bytes.indexOf("\"en_pantalla\"")));
+    // Opened, a pinned offer on show has its own name in the name field.
+    Forms third;
+    TForm4* u = OpenSimulator(third.form1);
+    QVERIFY(u->OpenFile(path));
+    QCOMPARE(u->Document().CurrentOffer(), 1);
+    QCOMPARE(u->Entrada->EditNombreOferta->text(), QStringLiteral("Caja Sur"));
   }
 
   // Every way out over an unsaved result, each answer: "Guardar" saves (a
