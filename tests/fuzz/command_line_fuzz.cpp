@@ -126,6 +126,9 @@ std::vector<std::string> Written(const SimulacionOptions& o) {
     case SimulacionFormat::kCsv:
       args.push_back("--csv");
       break;
+    case SimulacionFormat::kCsvSpanish:
+      args.push_back("--csv-es");
+      break;
     case SimulacionFormat::kPdf:
       args.insert(args.end(), {"--pdf", o.file});
       break;
